@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Calculate command: reads the five inputs, checks them in a fixed order, computes torque
+// and shear stress, writes the results and judges the stress. It talks to the window only
+// through CalcWindow, so it runs the same against the real widgets and against a test double.
+#pragma once
+
+#include <QString>
+
+#include "Extended.h"
+
+namespace calc {
+
+// The state that lives for the whole run. Only the Calculate command writes the seven numbers;
+// only the first activation and the language commands write LanguageCode.
+struct CalcState {
+    double Diameter = 0;
+    double StraightLength = 0;
+    double TwistAngle = 0;
+    double Torque = 0;
+    double ShearModulus = 0;
+    double ShearStress = 0;
+    double PermissibleShearStress = 0;
+    QString LanguageCode;
+
+    // Whether every change of an input recalculates: the five stored inputs are all non-zero.
+    bool LiveRecalculationArmed() const {
+        return Diameter != 0 && StraightLength != 0 && TwistAngle != 0 && ShearModulus != 0 &&
+               PermissibleShearStress != 0;
+    }
+};
+
+// The controls the command reads and writes.
+enum class Control { Edit1, Edit2, Edit3, Edit5, Edit6, StaticText4, StaticText5, StaticText10 };
+
+// The background colours of the verdict field.
+enum class VerdictColour { clBtnHighlight, clInactiveBorder, clYellow, clRed, clGreen };
+
+class CalcWindow {
+public:
+    virtual ~CalcWindow() = default;
+    virtual QString Text(Control control) = 0;
+    // Writing an input field may run the field's change handler, and with it a whole nested
+    // Calculate, before it returns.
+    virtual void SetText(Control control, const QString& text) = 0;
+    virtual void SetVerdictColour(VerdictColour colour) = 0;
+    // A modal box with one OK button and no icon; returns when it is closed.
+    virtual void ShowMessage(const QString& text, const QString& title) = 0;
+    virtual bool StressCheckOff() = 0;
+};
+
+// Runs the command once. Throws EConvertError, EOverflow or EInvalidOp; whatever was stored and
+// written before the failure stays. May be entered again from inside SetText(Edit1, "25").
+void Calculate(CalcState& state, CalcWindow& window, QChar decimalSeparator);
+
+}  // namespace calc

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Failures.h"
+
+namespace calc {
+
+Failure::Failure(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+EConvertError::EConvertError(const QString& text)
+    : Failure(QStringLiteral("'%1' is not a valid floating point value").arg(text)) {}
+
+EOverflow::EOverflow() : Failure(QStringLiteral("Floating point overflow")) {}
+
+EInvalidOp::EInvalidOp() : Failure(QStringLiteral("Invalid floating point operation")) {}
+
+}  // namespace calc

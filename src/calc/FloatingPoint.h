@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The floating-point state the arithmetic relies on: x87 precision control at 64 bits, rounding
+// to nearest with ties to even, exceptions masked (failures are detected by explicit checks), and
+// subnormals kept in SSE arithmetic.
+#pragma once
+
+namespace calc {
+
+// Loads that state into the current thread's x87 and SSE control registers.
+void InitFloatingPoint();
+
+// Whether the current thread's control registers hold that state.
+bool FloatingPointReady();
+
+}  // namespace calc

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Texts.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lang {
+
+namespace {
+
+struct MessageRow {
+    TextId id;
+    const char16_t* german;
+    const char16_t* english;
+    const char16_t* hidden;
+};
+
+// The apostrophes of the hidden variant are grave accents (U+0060) or, once, an acute accent
+// (U+00B4); none is an ASCII apostrophe.
+constexpr std::array kMessages{
+    MessageRow{TextId::MessageTitle, u"Hinweis!", u"Note!", u"Note!"},
+    MessageRow{TextId::PromptLength, u"Bitte L\u00e4nge (Geradanteil) des Stabes angeben!",
+               u"Please enter straigth length of rod!",
+               u"How about straigth length of rod, dumb ass!"},
+    MessageRow{TextId::PromptDiameter, u"Bitte Durchmesser angeben!", u"Please enter diameter!",
+               u"How about diameter, dumb ass!"},
+    MessageRow{TextId::NoticeDiameterMax, u"Maximalwert in bezug auf DIN 2091 ist 25mm!",
+               u"Maximum rating according to DIN 2091 is 25mm!",
+               u"Come on, 25mm is more than enough!"},
+    MessageRow{TextId::PromptTwistAngle, u"Bitte Verdrehwinkel angeben!",
+               u"Please enter travel angle!", u"How about travel angle, dumb ass!"},
+    MessageRow{TextId::PromptPermissibleStress, u"Bitte zul\u00e4ssige Schubspannung angeben!",
+               u"Please enter permissibl Shear Stress!",
+               u"How about permissibl Shear Stress, dumb ass!"},
+    MessageRow{TextId::VerdictCheckOff, u"Pr\u00fcfung aus!", u"no checking!", u"I give a shit!"},
+    MessageRow{TextId::VerdictBorderline, u"Grenzwertig!", u"borderline!",
+               u"You missed it almost!"},
+    MessageRow{TextId::VerdictOutOfRange, u"zu hoch!", u"out of range!", u"it will fuck up!"},
+    MessageRow{TextId::VerdictOk, u"i.O.", u"OK", u"cool!"},
+};
+
+constexpr std::array kCaptions{
+    CaptionRow{"Form1", u"Varn Razoriredorar", u"Razoriredorar", u"Zavorev Avo", u"Zavorev Avo"},
+    CaptionRow{"Datei1", u"Datei", u"Datei", u"File", u"File"},
+    CaptionRow{"Beenden1", u"Beenden", u"Beenden", u"Exit", u"I have enough"},
+    CaptionRow{"Language1", u"Sprache", u"Sprache", u"Language", u"We don\u0060t need that"},
+    CaptionRow{"Hilfe1", u"Hilfe", u"Hilfe", u"Help", u"What?"},
+    CaptionRow{"ber3", u"\u00dcber..", u"\u00dcber...", u"About...", u"Who the fuck did that..."},
+    CaptionRow{"StaticText2", u" L\u00e4nge (Geradanteil) ", u" L\u00e4nge (Geradanteil) ",
+               u" Length (straigth part)", u" Straigth part length"},
+    CaptionRow{"StaticText1", u" Stabdurchmesser", u" Stabdurchmesser", u" Rod Diameter",
+               u" Diameter"},
+    CaptionRow{"StaticText3", u" Verdrehwinkel  ", u" Verdrehwinkel", u" Angle (travel)",
+               u" Angle (travel)"},
+    CaptionRow{"GroupBox5", u" Schubmodul ", u" Schubmodul ", u" Modulus of Rigidity ",
+               u" What can that steel handle "},
+    CaptionRow{"GroupBox3", u" Zul\u00e4ssige Schubspannung ", u" Zul\u00e4ssige Schubspannung ",
+               u" permissible Shear Stress ", u" When does the steel fuck up "},
+    CaptionRow{"GroupBox6", u" Schubspannung ", u" Schubspannung ", u" Shear Stress ",
+               u" Shear Stress "},
+    CaptionRow{"GroupBox4", u" Ergebnis ", u" Ergebnis ", u" Result ", u" Here we go "},
+    CaptionRow{"RadioButton1", u"Nicht Vorgesetzter Stab", u"Nicht Vorgesetzter Stab",
+               u"No preset rod", u"No preset rod"},
+    CaptionRow{"RadioButton2", u"Vorgesetzter Stab", u"Vorgesetzter Stab", u"Preset rod",
+               u"Pre setrod"},
+    CaptionRow{"RadioButton3", u"Andere", u"Andere", u"Customize",
+               u"I don\u0060t care, Let\u0060s do it my way"},
+    CaptionRow{"RadioButton4", u"Nach DIN 17221", u"Nach DIN 17221", u"According to DIN 17221",
+               u"OK let\u0060s do the DIN 17221"},
+    CaptionRow{"RadioButton6", u"Nach DIN 10270-1", u"Nach DIN 10270-1",
+               u"According to DIN 10270-1", u"Or may be DIN 10270-1"},
+    CaptionRow{"RadioButton5", u"Andere", u"Andere", u"Customize",
+               u"I don\u0060t care, Let\u0060s do it my way"},
+    CaptionRow{"StaticText11", u"Torsionsmoment", u"Torsionsmoment", u"Torque", u"That\u00b4s it"},
+    CaptionRow{"CheckBox1", u"Pr\u00fcfung Abschalten", u"Pr\u00fcfung Abschalten",
+               u"skip checking", u"easy going"},
+    CaptionRow{"Berechnen", u"     Berechnen", u"     Berechnen", u"    Calculate", u"     do it"},
+    CaptionRow{"Button2", u"Schlie\u00dfen", u"Schlie\u00dfen", u"Exit",
+               u"let\u0060s get out of here"},
+};
+
+// Index of the row after which the German command writes the window caption (ber3).
+constexpr std::size_t kLastMenuRow = 5;
+
+// The column of `languageCode`, or nullptr for an unknown code.
+template <typename Row>
+const char16_t* Column(const Row& row, const QString& languageCode) {
+    if (languageCode == kGerman) {
+        return row.german;
+    }
+    if (languageCode == kEnglish) {
+        return row.english;
+    }
+    if (languageCode == kHidden) {
+        return row.hidden;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QString Text(TextId id, const QString& languageCode) {
+    for (const MessageRow& row : kMessages) {
+        if (row.id == id) {
+            const char16_t* text = Column(row, languageCode);
+            return text ? QString::fromUtf16(text) : QString();
+        }
+    }
+    return {};
+}
+
+std::span<const CaptionRow> CaptionTable() {
+    return kCaptions;
+}
+
+std::vector<CaptionWrite> LanguageCommandWrites(const QString& languageCode) {
+    std::vector<CaptionWrite> writes;
+    if (!Column(kCaptions[0], languageCode)) {
+        return writes;
+    }
+    for (const CaptionRow& row : kCaptions) {
+        writes.push_back(
+            {QString::fromLatin1(row.control), QString::fromUtf16(Column(row, languageCode))});
+    }
+    if (languageCode == kGerman) {
+        // German writes the window caption after the About entry instead of first.
+        std::rotate(writes.begin(), writes.begin() + 1, writes.begin() + kLastMenuRow + 1);
+    }
+    return writes;
+}
+
+}  // namespace lang

@@ -1,0 +1,382 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Calculate command against a window double that behaves like the real one: writing an
+// input field runs the change handler, which recalculates when armed, and a failure of a nested
+// run is shown inside the write.
+#include <QTest>
+#include <cstdio>
+
+#include "Calculate.h"
+#include "Failures.h"
+#include "FloatingPoint.h"
+#include "Formulas.h"
+#include "NumberText.h"
+#include "Texts.h"
+
+using calc::Control;
+using calc::VerdictColour;
+
+namespace {
+
+class FakeWindow : public calc::CalcWindow {
+public:
+    QMap<Control, QString> texts{{Control::Edit1, "0"},      {Control::Edit2, "0"},
+                                 {Control::Edit3, "0"},      {Control::Edit5, "78500"},
+                                 {Control::Edit6, "700"},    {Control::StaticText4, ""},
+                                 {Control::StaticText5, ""}, {Control::StaticText10, ""}};
+    VerdictColour colour = VerdictColour::clBtnHighlight;
+    bool checkOff = false;
+    QStringList boxes;     // "title: text" of every message box
+    QStringList failures;  // messages of failure boxes
+    QStringList writes;    // every result write, in order
+    calc::CalcState state;
+    QChar separator = u',';
+
+    QString Text(Control c) override { return texts.value(c); }
+    void SetText(Control c, const QString& text) override {
+        if (c == Control::StaticText4 || c == Control::StaticText5 || c == Control::StaticText10) {
+            writes << QStringLiteral("%1=%2").arg(int(c)).arg(text);
+        }
+        if (texts.value(c) == text) {
+            return;
+        }
+        texts[c] = text;
+        if (c <= Control::Edit6) {
+            Change();
+        }
+    }
+    void SetVerdictColour(VerdictColour c) override { colour = c; }
+    void ShowMessage(const QString& text, const QString& title) override {
+        boxes << title + ": " + text;
+    }
+    bool StressCheckOff() override { return checkOff; }
+
+    // The change handler of the input fields, with the handler boundary around it.
+    void Change() {
+        for (Control c :
+             {Control::Edit1, Control::Edit2, Control::Edit3, Control::Edit5, Control::Edit6}) {
+            if (texts.value(c).isEmpty()) {
+                texts[Control::StaticText10] = "";
+                colour = VerdictColour::clBtnHighlight;
+                texts[Control::StaticText4] = "";
+                texts[Control::StaticText5] = "";
+                return;
+            }
+        }
+        if (state.LiveRecalculationArmed()) {
+            Click();
+        }
+    }
+
+    // A click on Berechnen: the command, with the failure box at the handler boundary.
+    void Click() {
+        try {
+            calc::Calculate(state, *this, separator);
+        } catch (const calc::Failure& e) {
+            failures << e.Message();
+        }
+    }
+
+    void Type(const QString& e1, const QString& e2, const QString& e3, const QString& e5,
+              const QString& e6) {
+        texts[Control::Edit1] = e1;
+        texts[Control::Edit2] = e2;
+        texts[Control::Edit3] = e3;
+        texts[Control::Edit5] = e5;
+        texts[Control::Edit6] = e6;
+    }
+};
+
+}  // namespace
+
+class TestCalculate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { calc::InitFloatingPoint(); }
+
+    void workedExamples_data() {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("stress");
+        QTest::addColumn<QString>("torque");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<VerdictColour>("colour");
+        QTest::addColumn<int>("boxes");
+        const auto ok = VerdictColour::clGreen;
+        const auto yellow = VerdictColour::clYellow;
+        const auto red = VerdictColour::clRed;
+        QTest::newRow("20 1000 10")
+            << QStringList{"20", "1000", "10", "78500", "700"} << "137 N/mm^2"
+            << "215,196 Nm"
+            << "i.O." << ok << 0;
+        QTest::newRow("20 600 30") << QStringList{"20", "600", "30", "78500", "700"} << "685 N/mm^2"
+                                   << "1075,982 Nm"
+                                   << "Grenzwertig!" << yellow << 0;
+        QTest::newRow("20 1000 50 81500")
+            << QStringList{"20", "1000", "50", "81500", "700"} << "711 N/mm^2"
+            << " "
+            << "zu hoch!" << red << 0;
+        QTest::newRow("30,64 just below")
+            << QStringList{"20", "600", "30,64", "78500", "700"} << "700 N/mm^2"
+            << "1098,936 Nm"
+            << "Grenzwertig!" << yellow << 0;
+        QTest::newRow("30,66 just above")
+            << QStringList{"20", "600", "30,66", "78500", "700"} << "700 N/mm^2"
+            << " "
+            << "zu hoch!" << red << 0;
+        QTest::newRow("25,5 capped")
+            << QStringList{"25,5", "1000", "10", "78500", "700"} << "171 N/mm^2"
+            << "525,382 Nm"
+            << "i.O." << ok << 1;
+        QTest::newRow("2 100 10") << QStringList{"2", "100", "10", "78500", "700"} << "137 N/mm^2"
+                                  << "0,215 Nm"
+                                  << "i.O." << ok << 0;
+        QTest::newRow("G 0") << QStringList{"20", "1000", "10", "0", "700"} << "0 N/mm^2"
+                             << "0 Nm"
+                             << "i.O." << ok << 0;
+        QTest::newRow("25 not capped")
+            << QStringList{"25", "1000", "10", "78500", "700"} << "171 N/mm^2"
+            << "525,382 Nm"
+            << "i.O." << ok << 0;
+        QTest::newRow("negative angle")
+            << QStringList{"20", "1000", "-10", "78500", "700"} << "-137 N/mm^2"
+            << "-215,196 Nm"
+            << "i.O." << ok << 0;
+    }
+    void workedExamples() {
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, stress);
+        QFETCH(QString, torque);
+        QFETCH(QString, verdict);
+        QFETCH(VerdictColour, colour);
+        QFETCH(int, boxes);
+        for (QChar separator : {QChar(u','), QChar(u'.')}) {
+            FakeWindow w;
+            w.state.LanguageCode = "de";
+            w.separator = separator;
+            QStringList typed = inputs;
+            typed.replaceInStrings(",", separator);
+            w.Type(typed[0], typed[1], typed[2], typed[3], typed[4]);
+            w.Click();
+            QCOMPARE(w.failures, QStringList());
+            QCOMPARE(w.texts[Control::StaticText5], stress);
+            QCOMPARE(w.texts[Control::StaticText4], QString(torque).replace(u',', separator));
+            QCOMPARE(w.texts[Control::StaticText10], verdict);
+            QCOMPARE(w.colour, colour);
+            QCOMPARE(w.boxes.size(), boxes);
+        }
+    }
+
+    // A stress exactly on 0.95 times the permissible stress is borderline and replaces the
+    // verdict of the run before. Such a P is found by trying 19-digit texts around tau / 0.95.
+    void lowerEdgeOfTheBandIsBorderline() {
+        using calc::Extended;
+        for (int angle = 1; angle <= 400; ++angle) {
+            const double torque = double(
+                calc::RoundHalfEven(calc::Store(calc::ComputeTorque(20, 1000, angle, 78500))));
+            const double tau = calc::Store(calc::ComputeShearStress(torque, 20));
+            const Extended target = Extended(tau) / calc::kBorderlineFactor;
+            char digits[64];
+            std::snprintf(digits, sizeof digits, "%.18Le", target);
+            const QString base = QString::fromLatin1(digits);
+            const Extended step = calc::ReadNumber(
+                QString("1e%1").arg(base.mid(base.indexOf('e') + 1).toInt() - 18), u'.');
+            for (int k = -3; k <= 3; ++k) {
+                const Extended candidate = calc::ReadNumber(base, u'.') + k * step;
+                std::snprintf(digits, sizeof digits, "%.18Le", candidate);
+                const QString p = QString::fromLatin1(digits);
+                if (calc::ReadNumber(p, u'.') * calc::kBorderlineFactor != Extended(tau)) {
+                    continue;
+                }
+                FakeWindow w;
+                w.state.LanguageCode = "de";
+                w.separator = u'.';
+                w.Type("20", "1000", QString::number(angle), "78500", "100000");
+                w.Click();
+                QCOMPARE(w.texts[Control::StaticText10], "i.O.");
+                w.texts[Control::Edit6] = p;
+                w.Click();
+                QCOMPARE(w.failures, QStringList());
+                QCOMPARE(w.texts[Control::StaticText10], "Grenzwertig!");
+                QCOMPARE(w.colour, VerdictColour::clYellow);
+                QVERIFY(w.texts[Control::StaticText4] != " ");
+                return;
+            }
+        }
+        QFAIL("no permissible stress found that lies exactly on the band edge");
+    }
+
+    void prompts_data() {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("edit1After");
+        QTest::addColumn<double>("storedDiameter");
+        const QString title = "Hinweis!: ";
+        QTest::newRow("all zero")
+            << QStringList{"0", "0", "0", "78500", "700"}
+            << QStringList{title + "Bitte L\u00e4nge (Geradanteil) des Stabes angeben!"} << "0"
+            << 0.0;
+        QTest::newRow("length 0, diameter 30")
+            << QStringList{"30", "0", "10", "78500", "700"}
+            << QStringList{title + "Bitte L\u00e4nge (Geradanteil) des Stabes angeben!"} << "30"
+            << 30.0;
+        QTest::newRow("diameter 0,0")
+            << QStringList{"0,0", "100", "10", "78500", "700"}
+            << QStringList{title + "Bitte Durchmesser angeben!"} << "0,0" << 0.0;
+        QTest::newRow("diameter lone separator")
+            << QStringList{",", "100", "10", "78500", "700"}
+            << QStringList{title + "Bitte Durchmesser angeben!"} << "," << 0.0;
+        QTest::newRow("diameter 30, angle 0")
+            << QStringList{"30", "100", "0", "78500", "700"}
+            << QStringList{title + "Maximalwert in bezug auf DIN 2091 ist 25mm!",
+                           title + "Bitte Verdrehwinkel angeben!"}
+            << "25" << 25.0;
+        QTest::newRow("permissible 00")
+            << QStringList{"20", "100", "10", "78500", "00"}
+            << QStringList{title + "Bitte zul\u00e4ssige Schubspannung angeben!"} << "20" << 20.0;
+    }
+    void prompts() {
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, edit1After);
+        QFETCH(double, storedDiameter);
+        FakeWindow w;
+        w.state.LanguageCode = "de";
+        w.texts[Control::StaticText4] = "1 Nm";
+        w.texts[Control::StaticText5] = "1 N/mm^2";
+        w.texts[Control::StaticText10] = "i.O.";
+        w.colour = VerdictColour::clGreen;
+        w.Type(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4]);
+        w.Click();
+        QCOMPARE(w.boxes, boxes);
+        QCOMPARE(w.texts[Control::Edit1], edit1After);
+        QCOMPARE(w.state.Diameter, storedDiameter);
+        QCOMPARE(w.texts[Control::StaticText4], " ");
+        QCOMPARE(w.texts[Control::StaticText5], " ");
+        QCOMPARE(w.texts[Control::StaticText10], " ");
+        QCOMPARE(w.colour, VerdictColour::clBtnHighlight);
+        QVERIFY(!w.state.LiveRecalculationArmed());
+    }
+
+    void promptsFollowTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("de") << "de"
+                            << "Hinweis!: Bitte Durchmesser angeben!";
+        QTest::newRow("eng") << "eng"
+                             << "Note!: Please enter diameter!";
+        QTest::newRow("usa") << "usa"
+                             << "Note!: How about diameter, dumb ass!";
+    }
+    void promptsFollowTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, box);
+        FakeWindow w;
+        w.state.LanguageCode = code;
+        w.Type("0", "100", "10", "78500", "700");
+        w.Click();
+        QCOMPARE(w.boxes, QStringList{box});
+    }
+
+    void checkOffKeepsTheTorque() {
+        FakeWindow w;
+        w.state.LanguageCode = "de";
+        w.checkOff = true;
+        w.Type("20", "100", "1000", "78500", "9999999999");
+        w.Click();
+        QCOMPARE(w.texts[Control::StaticText10], "Pr\u00fcfung aus!");
+        QCOMPARE(w.colour, VerdictColour::clInactiveBorder);
+        QVERIFY(w.texts[Control::StaticText4].endsWith(" Nm"));
+        QVERIFY(w.texts[Control::StaticText4] != " ");
+    }
+
+    // What a failure in the reading step leaves: the fields before the bad one are stored,
+    // the bad one and the later ones keep their old values, the result fields are unchanged.
+    void readFailureKeepsEarlierFields() {
+        FakeWindow w;
+        w.state.LanguageCode = "de";
+        w.Type("20", "1000", "10", "78500", "700");
+        w.Click();
+        const QMap<Control, QString> before = w.texts;
+        w.Type("21", "1001", "11", "78501", "1.000");
+        w.Click();
+        QCOMPARE(w.failures, QStringList{"'1.000' is not a valid floating point value"});
+        QCOMPARE(w.state.Diameter, 21.0);
+        QCOMPARE(w.state.StraightLength, 1001.0);
+        QCOMPARE(w.state.TwistAngle, 11.0);
+        QCOMPARE(w.state.ShearModulus, 78501.0);
+        QCOMPARE(w.state.PermissibleShearStress, 700.0);
+        QCOMPARE(w.texts[Control::StaticText4], before[Control::StaticText4]);
+        QCOMPARE(w.texts[Control::StaticText5], before[Control::StaticText5]);
+        QCOMPARE(w.texts[Control::StaticText10], before[Control::StaticText10]);
+        QCOMPARE(w.boxes, QStringList());
+    }
+
+    void overflowingFieldKeepsOldValue() {
+        FakeWindow w;
+        w.state.LanguageCode = "de";
+        w.Type("20", "1" + QString(309, u'0'), "10", "78500", "700");
+        w.Click();
+        QCOMPARE(w.failures, QStringList{"Floating point overflow"});
+        QCOMPARE(w.state.Diameter, 20.0);
+        QCOMPARE(w.state.StraightLength, 0.0);
+    }
+
+    void roundingFailureKeepsResults() {
+        FakeWindow w;
+        w.state.LanguageCode = "de";
+        w.Type("20", "1000", "10", "78500", "700");
+        w.Click();
+        w.writes.clear();
+        w.Type("25", "1", "1000000000000", "78500", "700");
+        w.Click();
+        QCOMPARE(w.failures, QStringList{"Invalid floating point operation"});
+        QCOMPARE(w.writes, QStringList());
+        QCOMPARE(w.texts[Control::StaticText4], "215,196 Nm");
+        // The unrounded torque in N*mm stays stored.
+        QVERIFY(w.state.Torque > 9.2e18);
+    }
+
+    // Writing "25" runs a whole nested Calculate before the outer run goes on: one notice,
+    // results written twice.
+    void capRunsNestedCalculateOnce() {
+        FakeWindow w;
+        w.state.LanguageCode = "de";
+        w.Type("20", "1000", "10", "78500", "700");
+        w.Click();  // arms the live recalculation
+        w.writes.clear();
+        w.Type("30", "1000", "10", "78500", "700");
+        w.Click();
+        QCOMPARE(w.boxes, QStringList{"Hinweis!: Maximalwert in bezug auf DIN 2091 ist 25mm!"});
+        QCOMPARE(w.texts[Control::Edit1], "25");
+        const QStringList once{"6=171 N/mm^2", "5=525,382 Nm", "7=i.O."};
+        QCOMPARE(w.writes, once + once);
+        QCOMPARE(w.state.Diameter, 25.0);
+    }
+
+    // The first click already stores all five values before the cap, so it nests as well.
+    void capOnFirstClickNests() {
+        FakeWindow w;
+        w.state.LanguageCode = "de";
+        w.Type("30", "1000", "10", "78500", "700");
+        w.Click();
+        QCOMPARE(w.boxes.size(), 1);
+        const QStringList once{"6=171 N/mm^2", "5=525,382 Nm", "7=i.O."};
+        QCOMPARE(w.writes, once + once);
+    }
+
+    void capWithFailingComputationReportsTwice() {
+        FakeWindow w;
+        w.state.LanguageCode = "de";
+        w.Type("20", "1000", "10", "78500", "700");
+        w.Click();
+        w.Type("30", "1", "1000000000000", "78500", "700");
+        w.Click();
+        QCOMPARE(w.boxes.size(), 1);
+        QCOMPARE(w.failures, (QStringList{"Invalid floating point operation",
+                                          "Invalid floating point operation"}));
+        QCOMPARE(w.texts[Control::Edit1], "25");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalculate)
+#include "tst_calculate.moc"

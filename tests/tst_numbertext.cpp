@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading and writing number text, storing, rounding, and the formula chain.
+#include <QTest>
+#include <cstdio>
+
+#include "Failures.h"
+#include "FloatingPoint.h"
+#include "Formulas.h"
+#include "NumberText.h"
+
+using calc::Extended;
+
+namespace {
+
+// Hex-float text, so that a failed comparison prints both values exactly.
+QString Hex(Extended v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%La", v);
+    return QString::fromLatin1(buffer);
+}
+
+}  // namespace
+
+class TestNumberText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        calc::InitFloatingPoint();
+        QVERIFY(calc::FloatingPointReady());
+    }
+
+    void readValid_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<Extended>("expected");
+        QTest::newRow("12,5") << "12,5" << QChar(u',') << 12.5L;
+        QTest::newRow("12.5 with .") << "12.5" << QChar(u'.') << 12.5L;
+        QTest::newRow(",") << "," << QChar(u',') << 0.0L;
+        QTest::newRow(". with .") << "." << QChar(u'.') << 0.0L;
+        QTest::newRow("5,") << "5," << QChar(u',') << 5.0L;
+        QTest::newRow(",5") << ",5" << QChar(u',') << 0.5L;
+        QTest::newRow("007") << "007" << QChar(u',') << 7.0L;
+        QTest::newRow(" 7 ") << " 7 " << QChar(u',') << 7.0L;
+        QTest::newRow("+5") << "+5" << QChar(u',') << 5.0L;
+        QTest::newRow("-5") << "-5" << QChar(u',') << -5.0L;
+        QTest::newRow("1e3") << "1e3" << QChar(u',') << 1000.0L;
+        QTest::newRow("1E") << "1E" << QChar(u',') << 1.0L;
+        QTest::newRow("1E+") << "1E+" << QChar(u',') << 1.0L;
+        QTest::newRow("2,5E-1") << "2,5E-1" << QChar(u',') << 0.25L;
+        QTest::newRow("-,") << "-," << QChar(u',') << -0.0L;
+        QTest::newRow(",E7") << ",E7" << QChar(u',') << 0.0L;
+        QTest::newRow("0E4999 scales nothing") << "0E4999" << QChar(u',') << 0.0L;
+        // 30,64 is the worked example that hinges on exact scaling: one division by 10^2.
+        QTest::newRow("30,64") << "30,64" << QChar(u',') << 3064.0L / 100.0L;
+        QTest::newRow("19 digits exact")
+            << "1234567890123456789" << QChar(u',') << 1234567890123456789.0L;
+        QTest::newRow("10^27 exact") << "1E27" << QChar(u',') << 1e27L;
+        QTest::newRow("0,1 is one division") << "0,1" << QChar(u',') << 1.0L / 10.0L;
+        QTest::newRow("1E-4999 underflows silently") << "1E-4999" << QChar(u',') << 0.0L;
+        QTest::newRow("leading zeros") << QString(3000, u'0') + "1" << QChar(u',') << 1.0L;
+    }
+    void readValid() {
+        QFETCH(QString, text);
+        QFETCH(QChar, separator);
+        QFETCH(Extended, expected);
+        QCOMPARE(Hex(calc::ReadNumber(text, separator)), Hex(expected));
+    }
+
+    void readInvalid_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("12.5 with ,") << "12.5" << QChar(u',');
+        QTest::newRow("12,5 with .") << "12,5" << QChar(u'.');
+        QTest::newRow("1.000 grouping") << "1.000" << QChar(u',');
+        QTest::newRow("empty") << "" << QChar(u',');
+        QTest::newRow("blanks only") << "   " << QChar(u',');
+        QTest::newRow("lone +") << "+" << QChar(u',');
+        QTest::newRow("lone -") << "-" << QChar(u',');
+        QTest::newRow("two signs") << "+-1" << QChar(u',');
+        QTest::newRow("sign after blank digits") << "1 -" << QChar(u',');
+        QTest::newRow("1E5000") << "1E5000" << QChar(u',');
+        QTest::newRow("1E4999 overflows") << "1E4999" << QChar(u',');
+        QTest::newRow("E5") << "E5" << QChar(u',');
+        QTest::newRow("two separators") << "1,2,3" << QChar(u',');
+        QTest::newRow("tab") << "\t1" << QChar(u',');
+        QTest::newRow("no-break space") << QString::fromUtf16(u"\u00a01") << QChar(u',');
+        QTest::newRow("inner blank") << "1 2" << QChar(u',');
+        QTest::newRow("INF") << "INF" << QChar(u',');
+        QTest::newRow("NAN") << "NAN" << QChar(u',');
+        QTest::newRow("hex") << "0x10" << QChar(u',');
+        QTest::newRow("arabic-indic digit") << QString::fromUtf16(u"\u0661") << QChar(u',');
+        QTest::newRow("fullwidth digit") << QString::fromUtf16(u"\uff11") << QChar(u',');
+        QTest::newRow("umlaut") << QString::fromUtf16(u"1\u00e4") << QChar(u',');
+        QTest::newRow("5000 digits overflow") << QString(5000, u'9') << QChar(u',');
+    }
+    void readInvalid() {
+        QFETCH(QString, text);
+        QFETCH(QChar, separator);
+        try {
+            calc::ReadNumber(text, separator);
+            QFAIL("no failure");
+        } catch (const calc::EConvertError& e) {
+            QCOMPARE(e.Message(), "'" + text + "' is not a valid floating point value");
+        }
+    }
+
+    void failureMessages() {
+        QCOMPARE(calc::EOverflow().Message(), "Floating point overflow");
+        QCOMPARE(calc::EInvalidOp().Message(), "Invalid floating point operation");
+        QCOMPARE(calc::EConvertError(" 1 x ").Message(),
+                 "' 1 x ' is not a valid floating point value");
+    }
+
+    void write_data() {
+        QTest::addColumn<Extended>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0.0L << "0";
+        QTest::newRow("-0") << -0.0L << "0";
+        QTest::newRow("137") << 137.0L << "137";
+        QTest::newRow("215.196") << Extended(215.196) << "215,196";
+        QTest::newRow("0.215") << Extended(0.215) << "0,215";
+        QTest::newRow("0.0001") << Extended(0.0001) << "0,0001";
+        QTest::newRow("0.00001") << Extended(0.00001) << "1E-5";
+        QTest::newRow("123456789012345") << 123456789012345.0L << "123456789012345";
+        QTest::newRow("10^15") << 1e15L << "1E15";
+        QTest::newRow("1712478184991274") << 1712478184991274.0L << "1,71247818499127E15";
+        QTest::newRow("525381727089977.5") << 525381727089977.5L << "525381727089978";
+        QTest::newRow("-215.196") << Extended(-215.196) << "-215,196";
+        QTest::newRow("1000") << 1000.0L << "1000";
+        QTest::newRow("0.1") << Extended(0.1) << "0,1";
+        QTest::newRow("1.5E-5") << Extended(0.000015) << "1,5E-5";
+        QTest::newRow("carry to 1E15") << 999999999999999.5L << "1E15";
+        QTest::newRow("1E300") << Extended(1e300) << "1E300";
+        QTest::newRow("subnormal") << Extended(4.9406564584124654e-324) << "4,94065645841247E-324";
+        // A tie at 18 digits goes to even before the 15-digit rounding sees it.
+        // Digits first rounded to 18 then to 15: a tie at the 19th digit goes to even, and the
+        // result decides the 16th digit.
+        QTest::newRow("18-digit tie to odd rounds up")
+            << 1000000000000004995.0L << "1,00000000000001E18";
+        QTest::newRow("18-digit tie to even stays") << 1000000000000004985.0L << "1E18";
+    }
+    void write() {
+        QFETCH(Extended, value);
+        QFETCH(QString, text);
+        QCOMPARE(calc::WriteNumber(value, u','), text);
+        QString dotted = text;
+        dotted.replace(u',', u'.');
+        QCOMPARE(calc::WriteNumber(value, u'.'), dotted);
+    }
+
+    void roundHalfEven_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("2.5") << 2.5 << qint64(2);
+        QTest::newRow("3.5") << 3.5 << qint64(4);
+        QTest::newRow("0.5") << 0.5 << qint64(0);
+        QTest::newRow("-2.5") << -2.5 << qint64(-2);
+        QTest::newRow("-3.5") << -3.5 << qint64(-4);
+        QTest::newRow("2.4999") << 2.4999 << qint64(2);
+        QTest::newRow("-2^63") << -0x1p63 << std::numeric_limits<qint64>::min();
+        QTest::newRow("largest below 2^63") << 0x1.fffffffffffffp62 << qint64(0x7ffffffffffffc00);
+    }
+    void roundHalfEven() {
+        QFETCH(double, value);
+        QFETCH(qint64, expected);
+        QCOMPARE(calc::RoundHalfEven(value), expected);
+    }
+
+    void roundHalfEvenFails_data() {
+        QTest::addColumn<double>("value");
+        QTest::newRow("2^63") << 0x1p63;
+        QTest::newRow("below -2^63") << -0x1.0000000000001p63;
+        QTest::newRow("1e300") << 1e300;
+    }
+    void roundHalfEvenFails() {
+        QFETCH(double, value);
+        QVERIFY_THROWS_EXCEPTION(calc::EInvalidOp, calc::RoundHalfEven(value));
+    }
+
+    void beyondDoubleFailsOnlyWhenStored() {
+        const Extended big = calc::ReadNumber(u"1E500", u',');
+        QVERIFY(big > 1e499L && big < 1e501L);
+        QVERIFY_THROWS_EXCEPTION(calc::EOverflow, calc::Store(big));
+    }
+
+    void store() {
+        QCOMPARE(calc::Store(1e308L), 1e308);
+        QVERIFY_THROWS_EXCEPTION(calc::EOverflow, calc::Store(1e500L));
+        QVERIFY_THROWS_EXCEPTION(calc::EOverflow, calc::Store(-1e309L));
+        // Tiny values become subnormals or zero without a failure.
+        QCOMPARE(calc::Store(1e-320L), 1e-320);
+        QCOMPARE(calc::Store(1e-400L), 0.0);
+        // Ties to even: 1 + 2^-53 lies halfway between 1 and the next double.
+        QCOMPARE(calc::Store(1.0L + 0x1p-53L), 1.0);
+        QCOMPARE(calc::Store(1.0L + 0x3p-53L), 1.0 + 0x1p-51);
+    }
+
+    // The formula chain as the Calculate command runs it, stores included.
+    void chain_data() {
+        QTest::addColumn<double>("d");
+        QTest::addColumn<double>("l");
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<double>("g");
+        QTest::addColumn<qint64>("roundedTorque");
+        QTest::addColumn<qint64>("roundedStress");
+        QTest::addColumn<QString>("torqueText");
+        QTest::newRow("20 1000 10")
+            << 20.0 << 1000.0 << 10.0 << 78500.0 << qint64(215196) << qint64(137) << "215.196";
+        QTest::newRow("20 600 30")
+            << 20.0 << 600.0 << 30.0 << 78500.0 << qint64(1075982) << qint64(685) << "1075.982";
+        QTest::newRow("2 100 10") << 2.0 << 100.0 << 10.0 << 78500.0 << qint64(215) << qint64(137)
+                                  << "0.215";
+        QTest::newRow("3 100 1") << 3.0 << 100.0 << 1.0 << 78500.0 << qint64(109) << qint64(21)
+                                 << "0.109";
+        QTest::newRow("25 1 1E10") << 25.0 << 1.0 << 1e10 << 78500.0 << qint64(525381727089977472)
+                                   << qint64(171247818499127) << "525381727089978";
+    }
+    void chain() {
+        QFETCH(double, d);
+        QFETCH(double, l);
+        QFETCH(double, angle);
+        QFETCH(double, g);
+        QFETCH(qint64, roundedTorque);
+        QFETCH(qint64, roundedStress);
+        QFETCH(QString, torqueText);
+        const double torque = calc::Store(calc::ComputeTorque(d, l, angle, g));
+        const double mr = static_cast<double>(calc::RoundHalfEven(torque));
+        QCOMPARE(qint64(mr), roundedTorque);
+        const double stress = calc::Store(calc::ComputeShearStress(mr, d));
+        QCOMPARE(calc::RoundHalfEven(stress), roundedStress);
+        const double nm = calc::Store(Extended(mr) / 1000.0L);
+        QCOMPARE(calc::WriteNumber(nm, u'.'), torqueText);
+    }
+
+    void formulaValues() {
+        // The unrounded values of the first rows, to the digits known.
+        const Extended t = calc::ComputeTorque(20, 1000, 10, 78500);
+        QVERIFY2(t > 215196.355L && t < 215196.356L, qPrintable(Hex(t)));
+        const Extended s = calc::ComputeShearStress(215196, 20);
+        QVERIFY2(s > 136.998L && s < 136.999L, qPrintable(Hex(s)));
+        // 0.95 at extended precision makes these products exact.
+        QCOMPARE(Hex(700.0L * calc::kBorderlineFactor), Hex(665.0L));
+        QCOMPARE(Hex(1020.0L * calc::kBorderlineFactor), Hex(969.0L));
+    }
+
+    void roundingFailuresOfTheChain() {
+        // A torque of 2^63 N*mm or more cannot be rounded.
+        const double torque = calc::Store(calc::ComputeTorque(25, 1, 1e12, 78500));
+        QVERIFY_THROWS_EXCEPTION(calc::EInvalidOp, calc::RoundHalfEven(torque));
+        // Nor can a stress of 2^63 N/mm^2.
+        const double t2 = calc::Store(calc::ComputeTorque(0.1, 1e-9, 1e9, 78500));
+        const double s2 =
+            calc::Store(calc::ComputeShearStress(double(calc::RoundHalfEven(t2)), 0.1));
+        QVERIFY_THROWS_EXCEPTION(calc::EInvalidOp, calc::RoundHalfEven(s2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumberText)
+#include "tst_numbertext.moc"
