@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FailureBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace ui {
+
+QString FailureBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > u'.') {
+        return message + u'.';
+    }
+    return message;
+}
+
+void ShowFailureBox(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf16(kApplicationTitle),
+                    FailureBoxText(message), QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("FailureBox"));
+    box.exec();
+}
+
+}  // namespace ui

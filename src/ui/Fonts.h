@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows are laid out for Tahoma at fixed pixel heights.
+#pragma once
+
+#include <QFont>
+
+namespace ui {
+
+// Makes Tahoma available to the program: the metric-compatible clone of Debian's fonts-wine,
+// which fontconfig does not list by itself. Without it Qt falls back to a wider face.
+void LoadFonts();
+
+// Tahoma at `pixelSize` pixels, so that a high-DPI factor scales layout and font together.
+QFont Tahoma(int pixelSize, bool bold = false);
+
+// The height of a line of Tahoma at `pixelSize` pixels, from the font's ascent and descent as
+// the layout counts them (11, 13 and 16 pixels at 9, 11 and 13 pixels).
+int TahomaLineHeight(int pixelSize);
+
+}  // namespace ui
