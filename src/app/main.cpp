@@ -1,14 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QApplication>
-#include <QMainWindow>
+// The program entry: prepares the floating-point state and the locale's decimal separator,
+// creates the main window and then the About dialog, and runs the event loop until the main
+// window is closed.
+#include <QIcon>
+#include <cstdio>
 
+#include "About.h"
+#include "FailureBox.h"
 #include "FloatingPoint.h"
+#include "Fonts.h"
+#include "Startup.h"
+#include "Unit1.h"
+
+namespace {
+
+int Varn_Ruvoroduzavor(int argc, char* argv[]) {
+    calc::InitFloatingPoint();
+    if (!calc::FloatingPointReady()) {
+        std::fputs("razoriredorar: the floating-point unit refused extended precision\n", stderr);
+    }
+    app::Application application(argc, argv);
+    // The application name becomes the X11 window class and what docks and taskbars show;
+    // a display name would be appended to every window title, so none is set.
+    app::Application::setApplicationName(QString::fromUtf16(ui::kApplicationTitle));
+    app::Application::setDesktopFileName(QStringLiteral(RAZ_DESKTOP_ID));
+    app::Application::setWindowIcon(QIcon(QStringLiteral(":/pictures/Icon.png")));
+    ui::LoadFonts();
+
+    TForm1 Form1;
+    TFormAbout FormAbout(&Form1);
+    Form1.SetAboutDialog(&FormAbout);
+    app::LocaleWatcher locale(&application,
+                              [&Form1](QChar separator) { Form1.SetDecimalSeparator(separator); });
+
+    Form1.show();
+    Form1.activateWindow();
+    return app::Application::exec();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-    calc::InitFloatingPoint();
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Varn Razoriredorar"));
-    window.show();
-    return app.exec();
+    return Varn_Ruvoroduzavor(argc, argv);
 }

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Startup.h"
+
+#include <QEvent>
+#include <QLocale>
+
+#include "FailureBox.h"
+
+namespace app {
+
+QChar ReadDecimalSeparator() {
+    const QString symbol = QLocale::system().decimalPoint();
+    return symbol.isEmpty() ? QChar(u'.') : symbol[0];
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    bool result = false;
+    ui::Guarded([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}
+
+LocaleWatcher::LocaleWatcher(QObject* application, std::function<void(QChar)> apply)
+    : QObject(application), m_apply(std::move(apply)) {
+    application->installEventFilter(this);
+    m_apply(ReadDecimalSeparator());
+}
+
+bool LocaleWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::LocaleChange && watched == parent()) {
+        m_apply(ReadDecimalSeparator());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace app

@@ -1,0 +1,549 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Unit1.h"
+
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSet>
+#include <memory>
+
+#include "FailureBox.h"
+#include "Fonts.h"
+#include "Texts.h"
+#include "Widgets.h"
+#include "ui_Unit1.h"
+
+namespace {
+
+// The layout gives font sizes in points at 96 dots per inch; they are pixel heights.
+constexpr qreal kLayoutPixelsPerPoint = 96.0 / 72.0;
+
+// The system colour of an inactive window's border has no counterpart in Qt's palette; this is
+// its usual value.
+const QColor kInactiveBorder(244, 247, 252);
+
+QColor ColourOf(calc::VerdictColour colour, const QPalette& palette) {
+    switch (colour) {
+        case calc::VerdictColour::clBtnHighlight:
+            return palette.color(QPalette::Light);
+        case calc::VerdictColour::clInactiveBorder:
+            return kInactiveBorder;
+        case calc::VerdictColour::clYellow:
+            return QColor(255, 255, 0);
+        case calc::VerdictColour::clRed:
+            return QColor(255, 0, 0);
+        case calc::VerdictColour::clGreen:
+            return QColor(0, 128, 0);
+    }
+    return {};
+}
+
+void SetBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// Sets the colour a widget draws its own text in. Widgets whose palette sets this explicitly do
+// not take it over from their parent.
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+        palette.setColor(group, QPalette::Text, colour);
+    }
+    widget->setPalette(palette);
+}
+
+// An input field's text in the field's own background colour: present, but not to be seen,
+// also when selected.
+void SetHiddenText(QLineEdit* edit, bool hidden) {
+    QPalette palette = edit->palette();
+    const QPalette standard = edit->parentWidget()->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Text,
+                         hidden ? standard.color(group, QPalette::Base)
+                                : standard.color(group, QPalette::WindowText));
+        palette.setColor(group, QPalette::HighlightedText,
+                         hidden ? standard.color(group, QPalette::Highlight)
+                                : standard.color(group, QPalette::HighlightedText));
+    }
+    edit->setPalette(palette);
+}
+
+bool AllowedCharacter(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'\b';
+}
+
+// Menu captions carry access keys; the plain caption is kept beside them.
+const char* const kCaptionProperty = "caption";
+
+QString WithAccessKey(const QString& caption, QSet<QChar>& used) {
+    QString escaped = caption;
+    escaped.replace(u'&', QStringLiteral("&&"));
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        const QChar c = escaped[i];
+        if (c.isLetterOrNumber() && !used.contains(c.toLower())) {
+            used.insert(c.toLower());
+            return escaped.left(i) + u'&' + escaped.mid(i);
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
+    ui::LoadFonts();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    ApplyPixelFonts();
+    ApplyColours();
+    // Client area of fixed size below the menu bar; the window follows it.
+    ui->ClientArea->setFixedSize(518, 519);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (QMenu* menu : {ui->Datei1, ui->Language1, ui->Hilfe1}) {
+        menu->setProperty(kCaptionProperty, menu->title());
+    }
+    for (QAction* action : {ui->Beenden1, ui->English1, ui->Deutsch1, ui->ber3}) {
+        action->setProperty(kCaptionProperty, action->text());
+    }
+    AssignAccessKeys();
+
+    ui->UpDown1->SetBuddy(ui->Edit1);
+    ui->UpDown2->SetBuddy(ui->Edit2);
+    ui->UpDown3->SetBuddy(ui->Edit3);
+    for (QLineEdit* edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit5, ui->Edit6}) {
+        edit->installEventFilter(this);
+    }
+    ConnectHandlers();
+    UpdateAccessibleNames();
+    UpdateRadioTabStops();
+    ui->Edit1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ApplyPixelFonts() {
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    for (QWidget* widget : widgets) {
+        if (!widget->testAttribute(Qt::WA_SetFont)) {
+            continue;
+        }
+        QFont font = widget->font();
+        if (font.pixelSize() <= 0) {
+            font.setPixelSize(qRound(font.pointSizeF() * kLayoutPixelsPerPoint));
+            widget->setFont(font);
+        }
+    }
+}
+
+void TForm1::ApplyColours() {
+    SetBackground(ui->Panel1, Qt::white);
+    for (TStaticText* box : {ui->StaticText4, ui->StaticText5, ui->StaticText10}) {
+        SetBackground(box, ColourOf(calc::VerdictColour::clBtnHighlight, palette()));
+    }
+    // The controls inside the permissible-stress frame keep their own text colour when the
+    // frame's caption is greyed.
+    const QColor windowText = palette().color(QPalette::WindowText);
+    for (QWidget* widget : std::initializer_list<QWidget*>{ui->RadioButton1, ui->RadioButton2,
+                                                           ui->RadioButton3, ui->StaticText12}) {
+        SetTextColour(widget, windowText);
+    }
+    SetHiddenText(ui->Edit6, false);
+}
+
+void TForm1::ConnectHandlers() {
+    using ui::GuardedConnect;
+    for (QLineEdit* edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit5, ui->Edit6}) {
+        // A paste of the same text over itself reports a change too; only real changes count.
+        auto last = std::make_shared<QString>(edit->text());
+        GuardedConnect(edit, &QLineEdit::textChanged, this,
+                       [this, edit, last](const QString& text) {
+                           if (text == *last) {
+                               return;
+                           }
+                           *last = text;
+                           Edit1Change(edit);
+                       });
+    }
+    // A radio button's handler runs when it becomes selected, by the user or from code.
+    for (QRadioButton* radio : {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3}) {
+        GuardedConnect(radio, &QRadioButton::toggled, this, [this, radio](bool on) {
+            UpdateRadioTabStops();
+            if (on) {
+                RadioButton1Click(radio);
+            }
+        });
+    }
+    for (QRadioButton* radio : {ui->RadioButton4, ui->RadioButton5, ui->RadioButton6}) {
+        GuardedConnect(radio, &QRadioButton::toggled, this, [this, radio](bool on) {
+            UpdateRadioTabStops();
+            if (on) {
+                RadioButton4Click(radio);
+            }
+        });
+    }
+    GuardedConnect(ui->CheckBox1, &QCheckBox::toggled, this,
+                   [this](bool) { CheckBox1Click(ui->CheckBox1); });
+    GuardedConnect(ui->Berechnen, &QToolButton::clicked, this,
+                   [this](bool) { BerechnenClick(ui->Berechnen); });
+    GuardedConnect(ui->SpeedButton1, &QToolButton::clicked, this,
+                   [this](bool) { SpeedButton1Click(ui->SpeedButton1); });
+    GuardedConnect(ui->SpeedButton2, &QToolButton::clicked, this,
+                   [this](bool) { SpeedButton2Click(ui->SpeedButton2); });
+    GuardedConnect(ui->SpeedButton4, &QToolButton::clicked, this,
+                   [this](bool) { SpeedButton4Click(ui->SpeedButton4); });
+    GuardedConnect(ui->English1, &QAction::triggered, this,
+                   [this](bool) { English1Click(ui->English1); });
+    GuardedConnect(ui->Deutsch1, &QAction::triggered, this,
+                   [this](bool) { Deutsch1Click(ui->Deutsch1); });
+    GuardedConnect(ui->Image2, &TImage::doubleClicked, this,
+                   [this] { Image2DblClick(ui->Image2); });
+    GuardedConnect(ui->Button2, &QPushButton::clicked, this,
+                   [this](bool) { Button2Click(ui->Button2); });
+    GuardedConnect(ui->Beenden1, &QAction::triggered, this,
+                   [this](bool) { Button2Click(ui->Beenden1); });
+    GuardedConnect(ui->ber3, &QAction::triggered, this, [this](bool) { ber3Click(ui->ber3); });
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
+        const bool handled = QMainWindow::event(event);
+        ui::Guarded([this] { FormActivate(this); });
+        return handled;
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!m_placed) {
+        m_placed = true;
+        if (QScreen* screen = this->screen()) {
+            const QRect available = screen->availableGeometry();
+            QRect frame = frameGeometry();
+            frame.moveCenter(available.center());
+            move(frame.topLeft());
+        }
+    }
+    QMainWindow::showEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    QLineEdit* edit = InputField(watched);
+    if (!edit) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        bool discard = false;
+        ui::Guarded([&] { discard = Edit1KeyPress(watched, static_cast<QKeyEvent*>(event)); });
+        return discard;
+    }
+    if (event->type() == QEvent::InputMethod) {
+        // Dead keys and input methods deliver composed characters here, past the key filter.
+        const QString commit = static_cast<QInputMethodEvent*>(event)->commitString();
+        return std::any_of(commit.begin(), commit.end(),
+                           [](QChar c) { return !AllowedCharacter(c); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QLineEdit* TForm1::InputField(QObject* object) const {
+    for (QLineEdit* edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit5, ui->Edit6}) {
+        if (object == edit) {
+            return edit;
+        }
+    }
+    return nullptr;
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void TForm1::FormActivate(QObject*) {
+    m_state.LanguageCode = lang::kGerman;
+    ui->Edit1->setFocus(Qt::ActiveWindowFocusReason);
+    ui->Edit1->selectAll();
+}
+
+void TForm1::Edit1Change(QObject*) {
+    for (QLineEdit* edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit5, ui->Edit6}) {
+        if (edit->text().isEmpty()) {
+            return BlankResults();
+        }
+    }
+    if (m_state.LiveRecalculationArmed()) {
+        ui->Berechnen->click();
+    }
+}
+
+bool TForm1::Edit1KeyPress(QObject* sender, QKeyEvent* key) {
+    // The arrow keys step the field's spin button.
+    TUpDown* spin = sender == ui->Edit1   ? ui->UpDown1
+                    : sender == ui->Edit2 ? ui->UpDown2
+                    : sender == ui->Edit3 ? ui->UpDown3
+                                          : nullptr;
+    if (spin && key->modifiers() == Qt::NoModifier &&
+        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+        spin->Step(key->key() == Qt::Key_Up ? 1 : -1);
+        return true;
+    }
+    // Typed characters other than digits, separators and backspace are discarded. Shortcuts
+    // (Ctrl or Meta held) and keys that type control characters (Delete, Tab, Return, Escape)
+    // are not typed characters and pass, so paste, copy, undo and navigation keep working.
+    const QString text = key->text();
+    if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    if (text.size() > 1) {
+        return true;
+    }
+    const QChar c = text[0];
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+        return false;
+    }
+    return !AllowedCharacter(c);
+}
+
+void TForm1::RadioButton1Click(QObject*) {
+    if (ui->RadioButton1->isChecked()) {
+        ui->Edit6->setEnabled(false);
+        ui::WriteText(ui->Edit6, QStringLiteral("700"));
+    }
+    if (ui->RadioButton2->isChecked()) {
+        ui->Edit6->setEnabled(false);
+        ui::WriteText(ui->Edit6, QStringLiteral("1020"));
+    }
+    if (ui->RadioButton3->isChecked()) {
+        ui->Edit6->setEnabled(true);
+        ui::WriteText(ui->Edit6, QStringLiteral("700"));
+    }
+}
+
+void TForm1::RadioButton4Click(QObject*) {
+    if (ui->RadioButton4->isChecked()) {
+        ui->Edit5->setEnabled(false);
+        ui::WriteText(ui->Edit5, QStringLiteral("78500"));
+    }
+    if (ui->RadioButton6->isChecked()) {
+        ui->Edit5->setEnabled(false);
+        ui::WriteText(ui->Edit5, QStringLiteral("81500"));
+    }
+    if (ui->RadioButton5->isChecked()) {
+        ui->Edit5->setEnabled(true);
+        ui::WriteText(ui->Edit5, QStringLiteral("78500"));
+    }
+}
+
+void TForm1::CheckBox1Click(QObject*) {
+    const QColor grayText = palette().color(QPalette::Disabled, QPalette::WindowText);
+    const QColor windowText = palette().color(QPalette::WindowText);
+    if (ui->CheckBox1->isChecked()) {
+        ui->Edit6->setEnabled(true);
+        SetHiddenText(ui->Edit6, true);
+        // Writing runs Edit1Change, and when armed a Calculate with the box already ticked.
+        ui::WriteText(ui->Edit6, QStringLiteral("9999999999"));
+        SetTextColour(ui->StaticText12, grayText);
+        SetTextColour(ui->GroupBox3, grayText);
+        for (QRadioButton* radio : {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3}) {
+            radio->setEnabled(false);
+        }
+    }
+    if (!ui->CheckBox1->isChecked()) {
+        ui->Edit6->setEnabled(false);
+        SetHiddenText(ui->Edit6, false);
+        ui::WriteText(ui->Edit6, QStringLiteral("700"));
+        SetTextColour(ui->StaticText12, windowText);
+        SetTextColour(ui->GroupBox3, windowText);
+        ui->RadioButton1->setEnabled(true);
+        // Selecting runs RadioButton1Click when it was not selected; it writes "700" again,
+        // which changes nothing.
+        ui->RadioButton1->setChecked(true);
+        ui->RadioButton2->setEnabled(true);
+        ui->RadioButton3->setEnabled(true);
+    }
+}
+
+void TForm1::BerechnenClick(QObject*) {
+    calc::Calculate(m_state, *this, m_decimalSeparator);
+}
+
+void TForm1::SpeedButton1Click(QObject*) {
+    ApplyLanguage(lang::kEnglish);
+}
+
+void TForm1::SpeedButton2Click(QObject*) {
+    ApplyLanguage(lang::kGerman);
+}
+
+void TForm1::SpeedButton4Click(QObject*) {
+    ApplyLanguage(lang::kHidden);
+}
+
+void TForm1::English1Click(QObject*) {
+    ui->SpeedButton1->click();
+}
+
+void TForm1::Deutsch1Click(QObject*) {
+    ui->SpeedButton2->click();
+}
+
+void TForm1::Image2DblClick(QObject*) {
+    ui->SpeedButton4->setVisible(true);
+}
+
+void TForm1::Button2Click(QObject*) {
+    close();
+}
+
+void TForm1::ber3Click(QObject*) {
+    if (m_about) {
+        m_about->exec();
+    }
+}
+
+// --- Language -------------------------------------------------------------------------------
+
+void TForm1::ApplyLanguage(const QString& languageCode) {
+    m_state.LanguageCode = languageCode;
+    for (const lang::CaptionWrite& write : lang::LanguageCommandWrites(languageCode)) {
+        SetCaption(write.control, write.text);
+    }
+    AssignAccessKeys();
+    UpdateAccessibleNames();
+}
+
+void TForm1::SetCaption(const QString& control, const QString& text) {
+    if (control == objectName()) {
+        if (windowTitle() != text) {
+            setWindowTitle(text);
+        }
+        return;
+    }
+    QObject* object = findChild<QObject*>(control);
+    if (qobject_cast<QMenu*>(object) || qobject_cast<QAction*>(object)) {
+        object->setProperty(kCaptionProperty, text);
+    } else if (auto* box = qobject_cast<TStaticText*>(object)) {
+        box->setText(text);
+    } else if (auto* frame = qobject_cast<QGroupBox*>(object)) {
+        if (frame->title() != text) {
+            frame->setTitle(text);
+        }
+    } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+        if (button->text() != text) {
+            button->setText(text);
+        }
+    }
+}
+
+// Access keys are given out automatically: the first letter of each caption not yet taken in
+// its menu (or in the menu bar).
+void TForm1::AssignAccessKeys() {
+    QSet<QChar> barKeys;
+    for (QMenu* menu : {ui->Datei1, ui->Language1, ui->Hilfe1}) {
+        const QString title = WithAccessKey(menu->property(kCaptionProperty).toString(), barKeys);
+        if (menu->title() != title) {
+            menu->setTitle(title);
+        }
+        QSet<QChar> menuKeys;
+        for (QAction* action : menu->actions()) {
+            const QString text =
+                WithAccessKey(action->property(kCaptionProperty).toString(), menuKeys);
+            if (action->text() != text) {
+                action->setText(text);
+            }
+        }
+    }
+}
+
+void TForm1::UpdateAccessibleNames() {
+    ui->Edit1->setAccessibleName(ui->StaticText1->text().trimmed());
+    ui->Edit2->setAccessibleName(ui->StaticText2->text().trimmed());
+    ui->Edit3->setAccessibleName(ui->StaticText3->text().trimmed());
+    ui->Edit5->setAccessibleName(ui->GroupBox5->title().trimmed());
+    ui->Edit6->setAccessibleName(ui->GroupBox3->title().trimmed());
+    ui->StaticText4->SetAccessiblePrefix(ui->StaticText11->text().trimmed());
+    ui->StaticText5->SetAccessiblePrefix(ui->GroupBox6->title().trimmed());
+}
+
+// Only the selected radio button of a frame is a stop of the Tab key.
+void TForm1::UpdateRadioTabStops() {
+    for (QRadioButton* radio : {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3,
+                                ui->RadioButton4, ui->RadioButton5, ui->RadioButton6}) {
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+// --- The Calculate command's view of the window --------------------------------------------
+
+void TForm1::BlankResults() {
+    ui->StaticText10->setText(QString());
+    SetVerdictColour(calc::VerdictColour::clBtnHighlight);
+    ui->StaticText4->setText(QString());
+    ui->StaticText5->setText(QString());
+}
+
+QString TForm1::Text(calc::Control control) {
+    switch (control) {
+        case calc::Control::Edit1:
+            return ui->Edit1->text();
+        case calc::Control::Edit2:
+            return ui->Edit2->text();
+        case calc::Control::Edit3:
+            return ui->Edit3->text();
+        case calc::Control::Edit5:
+            return ui->Edit5->text();
+        case calc::Control::Edit6:
+            return ui->Edit6->text();
+        case calc::Control::StaticText4:
+            return ui->StaticText4->text();
+        case calc::Control::StaticText5:
+            return ui->StaticText5->text();
+        case calc::Control::StaticText10:
+            return ui->StaticText10->text();
+    }
+    return {};
+}
+
+void TForm1::SetText(calc::Control control, const QString& text) {
+    switch (control) {
+        case calc::Control::Edit1:
+            return ui::WriteText(ui->Edit1, text);
+        case calc::Control::Edit2:
+            return ui::WriteText(ui->Edit2, text);
+        case calc::Control::Edit3:
+            return ui::WriteText(ui->Edit3, text);
+        case calc::Control::Edit5:
+            return ui::WriteText(ui->Edit5, text);
+        case calc::Control::Edit6:
+            return ui::WriteText(ui->Edit6, text);
+        case calc::Control::StaticText4:
+            return ui->StaticText4->setText(text);
+        case calc::Control::StaticText5:
+            return ui->StaticText5->setText(text);
+        case calc::Control::StaticText10:
+            return ui->StaticText10->setText(text);
+    }
+}
+
+void TForm1::SetVerdictColour(calc::VerdictColour colour) {
+    SetBackground(ui->StaticText10, ColourOf(colour, palette()));
+}
+
+void TForm1::ShowMessage(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.exec();
+}
+
+bool TForm1::StressCheckOff() {
+    return ui->CheckBox1->isChecked();
+}

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Our small widget layer where Qt has no direct match: a text box that sizes itself to its text,
+// a picture drawn at its natural size, a tool button with a glyph and caption, and spin buttons
+// attached to a line edit.
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QToolButton>
+#include <QWidget>
+
+class QToolButton;
+
+namespace ui {
+
+// A picture from the program's resources, crisp on high-DPI screens when a "@2x" file exists.
+QPixmap LoadPicture(const QString& name, qreal devicePixelRatio);
+
+// A glyph whose bottom-left pixel's colour is transparent.
+QPixmap LoadGlyph(const QString& name, qreal devicePixelRatio);
+
+// Writes a field's text only when it differs: an equal write would still move the cursor,
+// drop the selection and clear undo, and must raise no change event.
+void WriteText(QLineEdit* edit, const QString& text);
+
+}  // namespace ui
+
+// A one-line text. Either sized to its text (left and top stay; width = text width + 4,
+// height = line height + 4, again after every change of text) or of fixed size with the text
+// aligned inside. Takes no focus.
+class TStaticText : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+    Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
+    Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment)
+
+public:
+    explicit TStaticText(QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool on);
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment);
+    // What a screen reader says before the text, e.g. the row caption.
+    void SetAccessiblePrefix(const QString& prefix);
+    void AdjustToText();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void UpdateAccessibleName();
+
+    QString m_text;
+    QString m_accessiblePrefix;
+    bool m_autoSize = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// A bitmap drawn at its natural size from the top-left corner: not stretched, not centred.
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+    QString picture() const { return m_name; }
+    void setPicture(const QString& name);
+
+signals:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QString m_name;
+    QPixmap m_pixmap;
+    qreal m_ratio = 0;
+};
+
+// A raised push button with a glyph and an optional caption; glyph and caption are centred
+// together with 4 pixels between them. Takes no focus; click() runs its handler like a mouse
+// click.
+class TSpeedButton : public QToolButton {
+    Q_OBJECT
+    Q_PROPERTY(QString glyph READ glyph WRITE setGlyph)
+
+public:
+    explicit TSpeedButton(QWidget* parent = nullptr);
+    QString glyph() const { return m_name; }
+    void setGlyph(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_name;
+    QPixmap m_pixmap;
+    qreal m_ratio = 0;
+};
+
+// A pair of vertical arrows fixed to the right of a line edit. Steps the whole number in the
+// field by 1 between its minimum and maximum, without wrapping, and writes it back as plain
+// digits. Takes no focus.
+class TUpDown : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int minimum READ minimum WRITE setMinimum)
+    Q_PROPERTY(int maximum READ maximum WRITE setMaximum)
+    Q_PROPERTY(int position READ position WRITE setPosition)
+
+public:
+    explicit TUpDown(QWidget* parent = nullptr);
+
+    int minimum() const { return m_minimum; }
+    void setMinimum(int value) { m_minimum = value; }
+    int maximum() const { return m_maximum; }
+    void setMaximum(int value) { m_maximum = value; }
+    int position() const { return m_position; }
+    void setPosition(int value) { m_position = value; }
+
+    // Attaches the field; writes the start position into it.
+    void SetBuddy(QLineEdit* edit);
+    QLineEdit* Buddy() const { return m_buddy; }
+    QToolButton* UpButton() const { return m_up; }
+    QToolButton* DownButton() const { return m_down; }
+
+    // One step up (+1) or down (-1). The write into the field runs its change handler.
+    void Step(int delta);
+
+private:
+    QLineEdit* m_buddy = nullptr;
+    QToolButton* m_up;
+    QToolButton* m_down;
+    int m_minimum = 0;
+    int m_maximum = 100;
+    int m_position = 0;
+};
