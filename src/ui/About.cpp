@@ -1,10 +1,233 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "About.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+#include <utility>
+
+#include "FailureBox.h"
+#include "Fonts.h"
 #include "ui_About.h"
 
+#if !defined(RAZ_HOME_PAGE_ADDRESS) || !defined(RAZ_TOOLS_PAGE_ADDRESS)
+#error "RAZ_HOME_PAGE_ADDRESS and RAZ_TOOLS_PAGE_ADDRESS come from the build settings of ui"
+#endif
+
+namespace {
+
+TFormAbout::UrlOpener& Opener() {
+    static TFormAbout::UrlOpener opener;
+    return opener;
+}
+
+// One request per call; what becomes of it is the desktop's business, so nothing is reported.
+// Only web pages are handed over, whatever the build settings say.
+void OpenWebPage(const QUrl& url) {
+    if (!url.isValid() || url.scheme() != u"https") {
+        return;
+    }
+    if (const auto& opener = Opener()) {
+        opener(url);
+    } else {
+        QDesktopServices::openUrl(url);
+    }
+}
+
+// "Logo.bmp" -> "Logo@2x.bmp".
+QString DoubleDensityName(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype slash = name.lastIndexOf(u'/');
+    if (dot <= slash) {
+        return name + QStringLiteral("@2x");
+    }
+    return name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
+}
+
+// The picture with every pixel of its bottom-left pixel's colour made transparent.
+QPixmap WithTransparentBackground(const QImage& source) {
+    QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1) & RGB_MASK;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & RGB_MASK) == key) {
+                line[x] = 0;
+            }
+        }
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+}  // namespace
+
+TClickLabel::TClickLabel(QWidget* parent) : QLabel(parent) {}
+
+void TClickLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+    event->accept();
+}
+
+// A click is a press and a release over the label; releasing elsewhere cancels it.
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (std::exchange(m_pressed, false) && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+}
+
+// The second press of a double click starts no click of its own.
+void TClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+TLogoImage::TLogoImage(QWidget* parent) : TClickLabel(parent) {}
+
+void TLogoImage::setPicture(const QString& name) {
+    m_name = name;
+    m_pixmap = QPixmap();
+    m_ratio = 0;
+    update();
+}
+
+QPixmap TLogoImage::Picture(qreal devicePixelRatio) {
+    const QString doubleName = DoubleDensityName(m_name);
+    const bool useDouble = devicePixelRatio > 1.0 && QFile::exists(doubleName);
+    const qreal ratio = useDouble ? 2.0 : 1.0;
+    if (m_ratio != ratio) {
+        m_ratio = ratio;
+        const QImage image(useDouble ? doubleName : m_name);
+        m_pixmap = image.isNull() ? QPixmap() : WithTransparentBackground(image);
+        m_pixmap.setDevicePixelRatio(ratio);
+    }
+    return m_pixmap;
+}
+
+void TLogoImage::paintEvent(QPaintEvent*) {
+    const QPixmap pixmap = Picture(devicePixelRatioF());
+    if (pixmap.isNull()) {
+        return;
+    }
+    // No smooth transform: a 1x picture on a 2x screen is doubled pixel by pixel and stays crisp.
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, pixmap);
+}
+
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFormAbout>()) {
+    ui::LoadFonts();
     ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ApplyPixelFonts();
+    ApplyColours();
+    SizeLabelsToText();
+    ui->OKButton->setFocus();
+
+    ui::GuardedConnect(ui->OKButton, &QPushButton::clicked, this,
+                       [this](auto&&...) { OKButtonClick(ui->OKButton); });
+    ui::GuardedConnect(ui->Image1, &TClickLabel::clicked, this,
+                       [this] { Image1Click(ui->Image1); });
+    ui::GuardedConnect(ui->Label2, &TClickLabel::clicked, this,
+                       [this] { Label2Click(ui->Label2); });
 }
 
 TFormAbout::~TFormAbout() = default;
+
+QUrl TFormAbout::HomePageAddress() {
+    return QUrl(QStringLiteral(RAZ_HOME_PAGE_ADDRESS), QUrl::StrictMode);
+}
+
+QUrl TFormAbout::ToolsPageAddress() {
+    return QUrl(QStringLiteral(RAZ_TOOLS_PAGE_ADDRESS), QUrl::StrictMode);
+}
+
+void TFormAbout::SetUrlOpener(UrlOpener opener) {
+    Opener() = std::move(opener);
+}
+
+void TFormAbout::OKButtonClick(QObject*) {
+    accept();
+}
+
+void TFormAbout::Image1Click(QObject*) {
+    OpenWebPage(HomePageAddress());
+}
+
+void TFormAbout::Label2Click(QObject*) {
+    OpenWebPage(ToolsPageAddress());
+}
+
+void TFormAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // QDialog centres itself on its first showing only; the main window may have moved since.
+    if (!event->spontaneous()) {
+        CentreOverOwner();
+    }
+}
+
+// There is no cancel button, so Escape closes nothing. The close box still does.
+void TFormAbout::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFormAbout::ApplyPixelFonts() {
+    setFont(ui::Tahoma(11));
+    ui->ProductName->setFont(ui::Tahoma(14, true));
+    ui->Label3->setFont(ui::Tahoma(9));
+    QFont link = ui::Tahoma(11);
+    link.setUnderline(true);
+    ui->Label2->setFont(link);
+}
+
+void TFormAbout::ApplyColours() {
+    QPalette link = ui->Label2->palette();
+    link.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    ui->Label2->setPalette(link);
+}
+
+// These labels take the size of their text; the others keep their box and clip.
+void TFormAbout::SizeLabelsToText() {
+    for (QLabel* label : {ui->ProductName, ui->Version, ui->Date, ui->Label1}) {
+        label->resize(label->fontMetrics().horizontalAdvance(label->text()),
+                      ui::TahomaLineHeight(label->font().pixelSize()));
+    }
+}
+
+// Centred over the owner's outer frame, kept on the owner's screen. Without an owner, the
+// active window stands in; with neither, Qt's own placement stays.
+void TFormAbout::CentreOverOwner() {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    if (owner == nullptr || owner == this || !owner->isVisible()) {
+        return;
+    }
+    const QRect area = owner->frameGeometry();
+    const QSize outer = frameGeometry().size();
+    int x = area.x() + (area.width() - outer.width()) / 2;
+    int y = area.y() + (area.height() - outer.height()) / 2;
+    if (const QScreen* screen = owner->screen()) {
+        const QRect desk = screen->availableGeometry();
+        x = std::max(std::min(x, desk.x() + desk.width() - outer.width()), desk.x());
+        y = std::max(std::min(y, desk.y() + desk.height() - outer.height()), desk.y());
+    }
+    move(x, y);
+}
