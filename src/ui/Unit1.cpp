@@ -63,7 +63,7 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 // also when selected.
 void SetHiddenText(QLineEdit* edit, bool hidden) {
     QPalette palette = edit->palette();
-    const QPalette standard = edit->parentWidget()->palette();
+    const QPalette standard = edit->window()->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Text,
                          hidden ? standard.color(group, QPalette::Base)
