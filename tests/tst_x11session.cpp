@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program in a real X server: what the window manager and taskbar read from its
+// window, a screenshot that shows the window, and a clean exit when the window is closed.
+// Runs under xvfb-run.
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+
+// Xlib's macros clash with Qt's names; it comes after Qt.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#ifndef RAZ_PROGRAM
+#error "RAZ_PROGRAM names the program under test"
+#endif
+
+namespace {
+
+QByteArray Property(Display* display, Window window, const char* name, Atom type) {
+    Atom atom = XInternAtom(display, name, False);
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    QByteArray result;
+    if (XGetWindowProperty(display, window, atom, 0, 1 << 20, False, type, &actualType, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        result =
+            QByteArray(reinterpret_cast<const char*>(data),
+                       qsizetype(count) * (format == 32 ? qsizetype(sizeof(long)) : format / 8));
+        XFree(data);
+    }
+    return result;
+}
+
+// The viewable top-level windows whose class is `className`.
+QList<Window> ViewableWindows(Display* display, const char* className) {
+    QList<Window> found;
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) {
+        return found;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        XClassHint hint{};
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable && XGetClassHint(display, children[i], &hint)) {
+            if (qstrcmp(hint.res_class, className) == 0) {
+                found << children[i];
+            }
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+}  // namespace
+
+class TestX11Session : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startShowAndClose() {
+        Display* display = XOpenDisplay(nullptr);
+        QVERIFY2(display, "needs an X server (run under xvfb-run)");
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(RAZ_PROGRAM), {});
+        QVERIFY(program.waitForStarted());
+
+        QList<Window> windows;
+        QTRY_VERIFY_WITH_TIMEOUT(!(windows = ViewableWindows(display, "Razoriredorar")).isEmpty(),
+                                 10000);
+        QCOMPARE(windows.size(), 1);  // the About dialog stays hidden
+        const Window window = windows.first();
+
+        // The title bar says "Varn Razoriredorar"; the class, which docks and taskbars group
+        // by and match with the desktop entry, is "Razoriredorar".
+        const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+        QCOMPARE(QString::fromUtf8(Property(display, window, "_NET_WM_NAME", utf8)),
+                 "Varn Razoriredorar");
+        XClassHint hint{};
+        QVERIFY(XGetClassHint(display, window, &hint));
+        QCOMPARE(QByteArray(hint.res_name), "razoriredorar");
+        QCOMPARE(QByteArray(hint.res_class), "Razoriredorar");
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        // The icon is there for taskbars to show.
+        QVERIFY(!Property(display, window, "_NET_WM_ICON", XA_CARDINAL).isEmpty());
+        // Fixed size: the size hints pin minimum and maximum together.
+        XSizeHints hints{};
+        long supplied = 0;
+        QVERIFY(XGetWMNormalHints(display, window, &hints, &supplied));
+        QVERIFY((hints.flags & PMinSize) && (hints.flags & PMaxSize));
+        QCOMPARE(hints.min_width, hints.max_width);
+        QCOMPARE(hints.min_height, hints.max_height);
+        QCOMPARE(hints.min_width, 518);
+
+        // A screenshot of the screen shows the window, not a blank screen.
+        QTest::qWait(500);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        XImage* image =
+            XGetImage(display, DefaultRootWindow(display), attributes.x, attributes.y,
+                      unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+        QVERIFY(image);
+        QSet<unsigned long> colours;
+        for (int y = 0; y < attributes.height; y += 2) {
+            for (int x = 0; x < attributes.width; x += 2) {
+                colours.insert(XGetPixel(image, x, y));
+            }
+        }
+        XDestroyImage(image);
+        QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+        // Centred on the screen.
+        const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+        QVERIFY(qAbs(attributes.x + attributes.width / 2 - screenWidth / 2) <= 2);
+
+        // Closing the window the way a window manager does ends the program with code 0.
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XFlush(display);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        XCloseDisplay(display);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestX11Session)
+#include "tst_x11session.moc"
