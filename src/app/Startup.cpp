@@ -9,7 +9,17 @@
 namespace app {
 
 QChar ReadDecimalSeparator() {
-    const QString symbol = QLocale::system().decimalPoint();
+    // QLocale::system() is read once per process; the environment names the user's numeric
+    // locale afresh, in the order the C library looks at it.
+    QLocale locale = QLocale::system();
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty()) {
+            locale = QLocale(name);
+            break;
+        }
+    }
+    const QString symbol = locale.decimalPoint();
     return symbol.isEmpty() ? QChar(u'.') : symbol[0];
 }
 

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Start-up pieces: the decimal separator from the user's locale, read again when the system
+// announces a locale change, and the last backstop against exceptions.
+#include <QTest>
+#include <stdexcept>
+
+#include "GuiTestSupport.h"
+#include "Startup.h"
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void separatorFromTheLocale_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("LC_ALL German")
+            << QByteArray("LC_ALL") << QByteArray("de_DE.UTF-8") << QChar(u',');
+        QTest::newRow("LC_ALL English")
+            << QByteArray("LC_ALL") << QByteArray("en_GB.UTF-8") << QChar(u'.');
+        QTest::newRow("LC_NUMERIC French")
+            << QByteArray("LC_NUMERIC") << QByteArray("fr_FR") << QChar(u',');
+        QTest::newRow("LANG C") << QByteArray("LANG") << QByteArray("C") << QChar(u'.');
+    }
+    void separatorFromTheLocale() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, locale);
+        QFETCH(QChar, separator);
+        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+            qunsetenv(name);
+        }
+        qputenv(variable.constData(), locale);
+        QCOMPARE(app::ReadDecimalSeparator(), separator);
+    }
+
+    // A locale change while the program runs changes the separator without a restart.
+    void localeChangeReadsAgain() {
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        QChar current;
+        app::LocaleWatcher watcher(qApp, [&](QChar separator) { current = separator; });
+        QCOMPARE(current, QChar(u','));
+        qputenv("LC_ALL", "en_US.UTF-8");
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        QCOMPARE(current, QChar(u'.'));
+    }
+
+    // An exception thrown where no handler boundary stands is shown, not fatal.
+    void backstopShowsEscapedExceptions() {
+        struct Thrower : QObject {
+            bool event(QEvent*) override { throw std::runtime_error("boom"); }
+        } thrower;
+        ModalRecorder boxes;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &event);
+        QCOMPARE(boxes.Texts(), QStringList{"Razoriredorar: boom."});
+        QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    app::Application application(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_startup.moc"
