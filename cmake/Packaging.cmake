@@ -1,0 +1,59 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installing and packaging: the program, its desktop entry, metainfo and icon in the standard
+# places, and a Debian package built by `cpack` in the build directory.
+include(GNUInstallDirs)
+
+if(NOT RAZ_DESKTOP_ID)
+    set(RAZ_DESKTOP_ID "de.razoriredorar.Razoriredorar")
+endif()
+
+set(raz_desktop_file "${CMAKE_CURRENT_BINARY_DIR}/${RAZ_DESKTOP_ID}.desktop")
+set(raz_metainfo_file "${CMAKE_CURRENT_BINARY_DIR}/${RAZ_DESKTOP_ID}.metainfo.xml")
+configure_file(src/app/razoriredorar.desktop.in "${raz_desktop_file}" @ONLY)
+configure_file(src/app/razoriredorar.metainfo.xml.in "${raz_metainfo_file}" @ONLY)
+
+# Our libraries are static and Qt's are in the system's path: the installed program needs no
+# run-time search path of its own.
+set_target_properties(razoriredorar PROPERTIES INSTALL_RPATH "")
+install(TARGETS razoriredorar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES "${raz_desktop_file}" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES "${raz_metainfo_file}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Drawn into res/ by the picture generator; until it is there, menus show a generic icon.
+install(FILES res/Icon.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
+        RENAME ${RAZ_DESKTOP_ID}.png
+        OPTIONAL)
+
+if(RAZ_BUILD_TESTS)
+    find_program(RAZ_DESKTOP_FILE_VALIDATE desktop-file-validate)
+    find_program(RAZ_APPSTREAMCLI appstreamcli)
+    if(RAZ_DESKTOP_FILE_VALIDATE)
+        add_test(NAME desktop_entry COMMAND ${RAZ_DESKTOP_FILE_VALIDATE} "${raz_desktop_file}")
+    endif()
+    if(RAZ_APPSTREAMCLI)
+        add_test(NAME metainfo
+                 COMMAND ${RAZ_APPSTREAMCLI} validate --no-net --explain "${raz_metainfo_file}")
+    endif()
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME razoriredorar)
+set(CPACK_PACKAGE_VENDOR "Varn")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for torsion bar springs after DIN 2091")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Razoriredorar computes the torque and the shear stress of a cylindrical
+torsion bar spring after DIN 2091 from its straight length, diameter and
+twist angle, and rates the stress against the permissible shear stress.
+German and English interface.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Razoriredorar developers <maintainers@razoriredorar.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${RAZ_HOME_PAGE_ADDRESS}")
+# The Qt libraries come from dpkg-shlibdeps. Qt's platform plugins are a package of their own
+# that nothing links, and the windows are laid out for the Tahoma clone of fonts-wine.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wine")
+include(CPack)
