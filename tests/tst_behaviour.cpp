@@ -156,6 +156,17 @@ private slots:
         QCOMPARE(f.boxes.boxes.size(), 0);
     }
 
+    // The arrow keys move the selection within a frame, as the radio buttons' own keyboard use.
+    void arrowKeysMoveTheSelection() {
+        Fixture f;
+        auto* first = f.Get<QRadioButton>("RadioButton1");
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Down);
+        QVERIFY(f.Get<QRadioButton>("RadioButton2")->isChecked());
+        QCOMPARE(f.Edit("Edit6")->text(), "1020");
+        QCOMPARE(QApplication::focusWidget(), f.Get("RadioButton2"));
+    }
+
     void equalTextRaisesNothing() {
         Fixture f;
         f.Arm();
