@@ -161,8 +161,16 @@ QString WriteNumber(Extended value, QChar decimalSeparator) {
     //    more rounds up. The value is 0.d1d2... x 10^E.
     const bool negative = std::signbit(value);
     std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                         std::fabs(value), std::chars_format::scientific, 17);
+    const Extended magnitude = std::fabs(value);
+    // Both conversions give the exact value's digits, correctly rounded, so a value that a
+    // double holds exactly (every value the command writes) takes the double one, which is
+    // several times faster.
+    const auto narrow = static_cast<double>(magnitude);
+    const auto [end, ec] = static_cast<Extended>(narrow) == magnitude
+                               ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), narrow,
+                                               std::chars_format::scientific, 17)
+                               : std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                               magnitude, std::chars_format::scientific, 17);
     std::string digits;
     const char* p = buffer.data();
     for (; p != end && *p != 'e'; ++p) {
