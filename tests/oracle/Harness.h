@@ -1,0 +1,368 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the differential test and the fuzz targets share to hold the core against the oracle:
+// the rule for comparing readings, a window double for the Calculate command, and printing
+// values as hex floats.
+//
+// Texts with more than 19 significant digits or a power of ten beyond 10^27 leave the last
+// bits of the reading open: the core builds such powers by repeated squaring, each square
+// doubling the error of its base. For those the core's value must lie within
+//     (|k| / 8 + 32 x steps) x 2^-64 relative, plus two of the smallest subnormals,
+// of the exactly scaled value, where k is the power of ten and steps the number of scalings
+// by at most 10^4096. That bounds the squaring chain (base 10^(2^j) is off by less than
+// 2^(j-4) units of 2^-64, so a power 10^n by less than n/16 units) with a factor of two to
+// spare; a result at the very top of the range may then be accepted by one and rejected by the
+// other. Everything else must agree bit for bit.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Calculate.h"
+#include "Failures.h"
+#include "NumberText.h"
+#include "Oracle.h"
+#include "Texts.h"
+
+namespace oracle {
+
+// Hex-float text, locale-free.
+template <typename T>
+QString Hex(T v) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::hex);
+    const QString digits = QString::fromLatin1(buffer, end - buffer);
+    return digits.startsWith(u'-') ? "-0x" + digits.mid(1) : "0x" + digits;
+}
+
+inline bool SameBits(Extended a, Extended b) {
+    // The 80 bits that hold the value; the rest of the object is padding.
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+inline bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The text with every character outside printable ASCII shown as \uXXXX.
+inline QString Shown(const QString& text) {
+    QString shown = QStringLiteral("\"");
+    for (QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+            shown += c;
+        } else {
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+        }
+    }
+    return shown + u'"';
+}
+
+// How the core's reading of a text compares with the oracle's.
+enum class ReadingMatch {
+    BothInvalid,
+    Equal,       // bit for bit
+    OpenWithin,  // unsettled, apart but within the tolerance
+    AtEdge,      // unsettled, at the top of the range: accepted by one only
+    Disagree,
+};
+
+// The tolerance for unsettled readings, as a relative error.
+inline Extended OpenTolerance(long long powerOfTen) {
+    const long long k = std::llabs(powerOfTen);
+    const long long steps = 1 + k / 4096;
+    return (static_cast<Extended>(k) / 8 + 32.0L * static_cast<Extended>(steps)) * 0x1p-64L;
+}
+
+inline ReadingMatch CompareReading(bool coreValid, Extended coreValue, const Reading& o) {
+    const bool oracleValid = o.kind == Reading::Kind::Number;
+    if (!coreValid && !oracleValid) {
+        return ReadingMatch::BothInvalid;
+    }
+    if (coreValid != oracleValid) {
+        const bool atEdge = !o.settled && std::fabs(o.magnitudeLog2 - 16384) < 1e-9;
+        return atEdge ? ReadingMatch::AtEdge : ReadingMatch::Disagree;
+    }
+    if (SameBits(coreValue, o.value)) {
+        return ReadingMatch::Equal;
+    }
+    if (o.settled) {
+        return ReadingMatch::Disagree;
+    }
+    const bool within = std::fabs(coreValue - o.value) <=
+                        OpenTolerance(o.powerOfTen) * std::fabs(o.value) + 2 * LDBL_TRUE_MIN;
+    return within ? ReadingMatch::OpenWithin : ReadingMatch::Disagree;
+}
+
+// How many units in the last place of `exact` lie between the two.
+inline Extended UlpsApart(Extended value, Extended exact) {
+    int e = 0;
+    std::frexp(exact, &e);
+    const Extended ulp = std::ldexp(1.0L, std::max(e - 64, LDBL_MIN_EXP - 64));
+    return std::fabs(value - exact) / ulp;
+}
+
+// A window double for the Calculate command that behaves like the main window: writing an
+// input field runs the change handler, which blanks the results when a field is empty and
+// recalculates when armed; a failure is shown at the handler boundary and the run ends there.
+// It records what a user sees, in the oracle's terms.
+class CommandWindow : public calc::CalcWindow {
+public:
+    std::array<QString, 5> fields;  // Edit1, Edit2, Edit3, Edit5, Edit6
+    QString stressText;             // StaticText5
+    QString torqueText;             // StaticText4
+    QString verdictText;            // StaticText10
+    calc::VerdictColour colour = calc::VerdictColour::clBtnHighlight;
+    bool checkOff = false;
+    QChar separator = u',';
+    calc::CalcState state;
+    std::vector<Box> boxes;
+    std::vector<FailureKind> failures;
+    // Boxes or verdict texts that are not one of the known texts.
+    QStringList strays;
+
+    CommandWindow() { state.LanguageCode = lang::kGerman; }
+
+    QString Text(calc::Control c) override {
+        switch (c) {
+            case calc::Control::StaticText4:
+                return torqueText;
+            case calc::Control::StaticText5:
+                return stressText;
+            case calc::Control::StaticText10:
+                return verdictText;
+            default:
+                return fields[Index(c)];
+        }
+    }
+
+    void SetText(calc::Control c, const QString& text) override {
+        switch (c) {
+            case calc::Control::StaticText4:
+                torqueText = text;
+                return;
+            case calc::Control::StaticText5:
+                stressText = text;
+                return;
+            case calc::Control::StaticText10:
+                verdictText = text;
+                return;
+            default:
+                break;
+        }
+        // Like a line edit: an equal text raises no change.
+        QString& field = fields[Index(c)];
+        if (field == text) {
+            return;
+        }
+        field = text;
+        Change();
+    }
+
+    void SetVerdictColour(calc::VerdictColour c) override { colour = c; }
+
+    void ShowMessage(const QString& text, const QString& title) override {
+        if (title != Wording(lang::TextId::MessageTitle)) {
+            strays << QStringLiteral("box title: ") + title;
+        }
+        const std::pair<lang::TextId, Box> known[] = {
+            {lang::TextId::NoticeDiameterMax, Box::NoticeDiameterMax},
+            {lang::TextId::PromptLength, Box::PromptLength},
+            {lang::TextId::PromptDiameter, Box::PromptDiameter},
+            {lang::TextId::PromptTwistAngle, Box::PromptTwistAngle},
+            {lang::TextId::PromptPermissibleStress, Box::PromptPermissibleStress}};
+        for (const auto& [id, box] : known) {
+            if (text == Wording(id)) {
+                boxes.push_back(box);
+                return;
+            }
+        }
+        strays << QStringLiteral("box: ") + text;
+    }
+
+    bool StressCheckOff() override { return checkOff; }
+
+    // The change handler of the five input fields.
+    void Change() {
+        for (const QString& field : fields) {
+            if (field.isEmpty()) {
+                verdictText = QStringLiteral(" ");
+                colour = calc::VerdictColour::clBtnHighlight;
+                torqueText = QStringLiteral(" ");
+                stressText = QStringLiteral(" ");
+                return;
+            }
+        }
+        if (state.LiveRecalculationArmed()) {
+            Click();
+        }
+    }
+
+    // A click on Berechnen, with the handler boundary.
+    void Click() {
+        try {
+            calc::Calculate(state, *this, separator);
+        } catch (const calc::EConvertError&) {
+            failures.push_back(FailureKind::Convert);
+        } catch (const calc::EOverflow&) {
+            failures.push_back(FailureKind::Overflow);
+        } catch (const calc::EInvalidOp&) {
+            failures.push_back(FailureKind::InvalidOp);
+        }
+    }
+
+    // What the verdict field shows, in the oracle's terms; colour and text must agree.
+    Verdict ShownVerdict() {
+        using calc::VerdictColour;
+        struct Shown {
+            VerdictColour colour;
+            lang::TextId id;
+            Verdict verdict;
+        };
+        const Shown shown[] = {
+            {VerdictColour::clInactiveBorder, lang::TextId::VerdictCheckOff, Verdict::CheckOff},
+            {VerdictColour::clYellow, lang::TextId::VerdictBorderline, Verdict::Borderline},
+            {VerdictColour::clRed, lang::TextId::VerdictOutOfRange, Verdict::OutOfRange},
+            {VerdictColour::clGreen, lang::TextId::VerdictOk, Verdict::Ok}};
+        if (colour == VerdictColour::clBtnHighlight) {
+            if (verdictText == QStringLiteral(" ")) {
+                return Verdict::Blank;
+            }
+            if (verdictText.isEmpty()) {
+                return Verdict::Unchanged;
+            }
+        }
+        for (const Shown& s : shown) {
+            if (colour == s.colour && verdictText == Wording(s.id)) {
+                return s.verdict;
+            }
+        }
+        strays << QStringLiteral("verdict: ") + verdictText;
+        return Verdict::Unchanged;
+    }
+
+    // The window's state as the oracle describes it.
+    Numbers StoredNumbers() const {
+        return {state.Diameter,
+                state.StraightLength,
+                state.TwistAngle,
+                state.Torque,
+                state.ShearModulus,
+                state.ShearStress,
+                state.PermissibleShearStress};
+    }
+    Screen Shown() {
+        Screen s;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            s.fields[i] = fields[i].toStdU16String();
+        }
+        s.stressText = stressText.toStdU16String();
+        s.torqueText = torqueText.toStdU16String();
+        s.verdict = ShownVerdict();
+        return s;
+    }
+
+private:
+    static std::size_t Index(calc::Control c) {
+        switch (c) {
+            case calc::Control::Edit1:
+                return 0;
+            case calc::Control::Edit2:
+                return 1;
+            case calc::Control::Edit3:
+                return 2;
+            case calc::Control::Edit5:
+                return 3;
+            default:
+                return 4;
+        }
+    }
+
+    QString Wording(lang::TextId id) const { return lang::Text(id, state.LanguageCode); }
+};
+
+// What the window shows and holds after a run, next to what the oracle expects.
+inline Outcome Seen(CommandWindow& w) {
+    Outcome seen;
+    seen.numbers = w.StoredNumbers();
+    seen.screen = w.Shown();
+    seen.boxes = w.boxes;
+    seen.failures = w.failures;
+    return seen;
+}
+
+inline bool SameNumbers(const Numbers& a, const Numbers& b) {
+    return SameBits(a.diameter, b.diameter) && SameBits(a.straightLength, b.straightLength) &&
+           SameBits(a.twistAngle, b.twistAngle) && SameBits(a.torque, b.torque) &&
+           SameBits(a.shearModulus, b.shearModulus) && SameBits(a.shearStress, b.shearStress) &&
+           SameBits(a.permissibleShearStress, b.permissibleShearStress);
+}
+
+inline bool SameOutcome(const Outcome& a, const Outcome& b) {
+    return SameNumbers(a.numbers, b.numbers) && a.screen.fields == b.screen.fields &&
+           a.screen.stressText == b.screen.stressText &&
+           a.screen.torqueText == b.screen.torqueText && a.screen.verdict == b.screen.verdict &&
+           a.boxes == b.boxes && a.failures == b.failures;
+}
+
+inline QString Describe(const Numbers& n) {
+    return QStringLiteral("d=%1 l=%2 angle=%3 torque=%4 G=%5 tau=%6 P=%7")
+        .arg(Hex(n.diameter), Hex(n.straightLength), Hex(n.twistAngle), Hex(n.torque),
+             Hex(n.shearModulus), Hex(n.shearStress), Hex(n.permissibleShearStress));
+}
+
+inline QString Describe(const Outcome& o) {
+    QStringList boxes;
+    for (Box b : o.boxes) {
+        boxes << QString::number(int(b));
+    }
+    QStringList failures;
+    for (FailureKind f : o.failures) {
+        failures << QString::number(int(f));
+    }
+    return QStringLiteral("%1 | Edit1=%2 stress=%3 torque=%4 verdict=%5 boxes=[%6] failures=[%7]")
+        .arg(Describe(o.numbers), Shown(QString::fromStdU16String(o.screen.fields[0])),
+             Shown(QString::fromStdU16String(o.screen.stressText)),
+             Shown(QString::fromStdU16String(o.screen.torqueText)))
+        .arg(int(o.screen.verdict))
+        .arg(boxes.join(u','), failures.join(u','));
+}
+
+// Whether the core reads the fields as the oracle does, as far as the command uses them: the
+// stored doubles, and the permissible stress (Edit6) also at extended precision. Where it does,
+// whole runs must agree exactly even when a reading is unsettled.
+inline bool ReadsAsOracle(const std::array<QString, 5>& fields, QChar separator) {
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        const Reading o = ReadNumber(fields[f].toStdU16String(), separator.unicode());
+        Extended value = 0;
+        try {
+            value = calc::ReadNumber(fields[f], separator);
+        } catch (const calc::EConvertError&) {
+            if (o.kind == Reading::Kind::Number) {
+                return false;
+            }
+            continue;
+        }
+        if (o.kind != Reading::Kind::Number) {
+            return false;
+        }
+        const Stored a = Store(value);
+        const Stored b = Store(o.value);
+        if (a.overflow != b.overflow || !SameBits(a.value, b.value)) {
+            return false;
+        }
+        if (f == 4 && !SameBits(value, o.value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace oracle

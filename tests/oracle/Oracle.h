@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A second, slow implementation of the arithmetic, for tests only. Every extended operation is
+// done by MPFR at a 64-bit significand and then fitted into the 80-bit format's exponent range
+// with its subnormals; decimal digits come from exact GMP integers. It shares no code with the
+// calculation core: only the Extended type, so that both sides hand over the same values.
+//
+// Rounding everywhere: to nearest, ties to even, except where a rule says otherwise (the
+// 16th digit of WriteNumber rounds half up).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Extended.h"
+
+namespace oracle {
+
+using calc::Extended;
+
+// What ReadNumber gives for a text.
+struct Reading {
+    enum class Kind {
+        Number,      // a valid text, `value` holds the result
+        NotANumber,  // the text breaks the syntax
+        OutOfRange,  // the digits or the scaled value leave the extended range
+    };
+    Kind kind = Kind::NotANumber;
+    Extended value = 0;
+    // Whether the rules fix every bit: at most 19 significant digits and a power of ten within
+    // 10^-27 ... 10^27 (or a zero). Otherwise the last bits of `value` are left to the reader.
+    bool settled = true;
+    int significantDigits = 0;
+    long long powerOfTen = 0;  // k = exponent - number of fraction digits
+    // log2 of the exact magnitude of digits x 10^k, to judge results at the edge of the range.
+    double magnitudeLog2 = 0;
+};
+
+// Reads a field's text with `separator` as the decimal point.
+//   (u"12,5", u',') -> Number 12.5
+//   (u"12.5", u',') -> NotANumber
+//   (u"1E5000", u',') -> NotANumber
+//   (u"9" x 5000, u',') -> OutOfRange
+Reading ReadNumber(std::u16string_view text, char16_t separator);
+
+// Writes `value` in general format with 15 significant digits.
+//   (0.00001, '.') -> "1E-5"
+//   (1712478184991274, ',') -> "1,71247818499127E15"
+std::string WriteNumber(Extended value, char separator);
+
+// Rounds an extended value to a double.
+struct Stored {
+    bool overflow = false;
+    double value = 0;
+};
+Stored Store(Extended value);
+
+// Rounds a double to a whole number, ties to even, within the signed 64-bit range.
+struct Rounded {
+    bool invalid = false;
+    std::int64_t value = 0;
+};
+Rounded RoundHalfEven(double value);
+
+// The constants, each the extended value nearest to the real one.
+Extended Pi();
+Extended DegreesPerRadian();  // 57.3
+Extended BorderlineFactor();  // 0.95
+
+// The formulas in their step order.
+Extended Torque(double diameter, double straightLength, double twistAngle, double shearModulus);
+Extended ShearStress(double roundedTorque, double diameter);
+// Two single extended operations of the chain and the stress check.
+Extended Divide(Extended a, Extended b);
+Extended Multiply(Extended a, Extended b);
+
+// The Calculate command run by the rules, without a window: what a user would see afterwards.
+enum class Box {
+    NoticeDiameterMax,
+    PromptLength,
+    PromptDiameter,
+    PromptTwistAngle,
+    PromptPermissibleStress
+};
+enum class FailureKind { Convert, Overflow, InvalidOp };
+enum class Verdict { Unchanged, Blank, CheckOff, Borderline, OutOfRange, Ok };
+
+struct Numbers {
+    double diameter = 0;
+    double straightLength = 0;
+    double twistAngle = 0;
+    double torque = 0;
+    double shearModulus = 0;
+    double shearStress = 0;
+    double permissibleShearStress = 0;
+};
+
+struct Screen {
+    // Edit1, Edit2, Edit3, Edit5, Edit6.
+    std::array<std::u16string, 5> fields;
+    std::u16string stressText;  // StaticText5
+    std::u16string torqueText;  // StaticText4
+    Verdict verdict = Verdict::Unchanged;
+};
+
+struct Outcome {
+    Numbers numbers;
+    Screen screen;
+    std::vector<Box> boxes;
+    std::vector<FailureKind> failures;
+    // Whether any field read on the way was unsettled (its last bits are open).
+    bool unsettledInput = false;
+};
+
+// One click on Calculate with the stress check off or on, starting from `numbers` and `screen`.
+// Writing "25" into Edit1 runs the change handler, which runs the command again when the five
+// stored inputs are non-zero; a failure of that nested run is shown and the outer run goes on.
+Outcome Calculate(const Numbers& numbers, const Screen& screen, char16_t separator, bool checkOff);
+
+}  // namespace oracle
