@@ -369,10 +369,21 @@ Extended ValueToWrite(Rng& r) {
     if (kind < 72) {
         // Ties at the 19th digit, which the 18-digit rounding sends to even: 19-digit whole
         // numbers ending in 5, and 18-digit whole numbers plus one half.
-        if (r.Chance(50)) {
+        const int form = r.Below(3);
+        if (form == 0) {
             return Parse<Extended>(u'1' + Digits(r, 17) + u'5');
         }
-        return Parse<Extended>(Whole(r, 18) + QStringLiteral(".5"));
+        if (form == 1) {
+            return Parse<Extended>(Whole(r, 18) + QStringLiteral(".5"));
+        }
+        // m x 2^-j is m x 5^j x 10^-j: with 19 digits in m x 5^j its expansion ends in a 5 at
+        // the 19th digit, and for m below 2^53 a double holds it.
+        const int j = r.Between(8, 27);
+        const Extended fives = std::pow(5.0L, j);
+        const auto lo = static_cast<std::uint64_t>(std::ceil(1e18L / fives));
+        const auto hi = std::min(static_cast<std::uint64_t>(1e19L / fives), std::uint64_t{1} << 53);
+        const std::uint64_t m = (lo + r.Bits() % (hi - lo + 1)) | 1;
+        return std::ldexp(static_cast<Extended>(m), -j);
     }
     if (kind < 82) {
         // Whole numbers as the stress is written, across the 64-bit range.
