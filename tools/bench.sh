@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmarks in Release and runs them all: the core
+# microbenchmark, start-up and memory of the calculator beside a bare Qt window (offscreen and
+# under Xvfb), and key press to repainted results. The report goes to standard output and to
+# <build>/bench-report.md. Nothing here is a test: no figure fails the run.
+#   RAZ_BENCH_BUILD_DIR  build directory (default: build-release)
+#   RAZ_BENCH_RUNS       starts of each program per platform (default 30, at least 20)
+#   RAZ_BENCH_PRESSES    key presses per window (default 10000)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${RAZ_BENCH_BUILD_DIR:-$root/build-release}
+runs=${RAZ_BENCH_RUNS:-30}
+presses=${RAZ_BENCH_PRESSES:-10000}
+((runs >= 20)) || { echo "RAZ_BENCH_RUNS must be at least 20" >&2; exit 2; }
+
+"$root/tools/ensure-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRAZ_WERROR=ON -DRAZ_BUILD_BENCH=ON \
+    -DRAZ_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 --target benchmarks
+
+bench="$build/bench"
+report="$build/bench-report.md"
+log="$build/bench-programs.log"
+: >"$log"
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+startup=("$bench/bench_startup" --runs "$runs" --memory-runs 20 --log "$log"
+    "razoriredorar=$bench/bench_razoriredorar" "bare window=$bench/bench_bare_window")
+
+{
+    echo "## Benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores," \
+        "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+    echo
+    echo '### Core (Google Benchmark)'
+    echo
+    echo '```'
+    "$bench/bench_core" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        2>/dev/null | grep -E '^(Benchmark|-|BM_.*_(median|stddev))'
+    echo '```'
+    echo
+    QT_QPA_PLATFORM=offscreen "${startup[@]}"
+    QT_QPA_PLATFORM=xcb "${xvfb[@]}" "${startup[@]}"
+    QT_QPA_PLATFORM=offscreen "$bench/bench_keypress" --presses "$presses" 2>>"$log"
+    QT_QPA_PLATFORM=xcb "${xvfb[@]}" "$bench/bench_keypress" --presses "$presses" 2>>"$log"
+} | tee "$report"
+echo "Report: $report" >&2
