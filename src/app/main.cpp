@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: prepares the floating-point state and the locale's decimal separator,
-// creates the main window and then the About dialog, and runs the event loop until the main
-// window is closed.
+// creates the main window (the About dialog follows when it is first opened), and runs the
+// event loop until the main window is closed.
 #include <QIcon>
 #include <cstdio>
 
@@ -28,8 +28,8 @@ int Varn_Ruvoroduzavor(int argc, char* argv[]) {
     ui::LoadFonts();
 
     TForm1 Form1;
-    TFormAbout FormAbout(&Form1);
-    Form1.SetAboutDialog(&FormAbout);
+    // The About dialog is built when it is first opened, as a child the main window owns.
+    Form1.SetAboutDialogFactory([&Form1] { return new TFormAbout(&Form1); });
     app::LocaleWatcher locale(&application,
                               [&Form1](QChar separator) { Form1.SetDecimalSeparator(separator); });
 

@@ -405,6 +405,9 @@ void TForm1::Button2Click(QObject*) {
 }
 
 void TForm1::ber3Click(QObject*) {
+    if (!m_about && m_makeAbout) {
+        m_about = m_makeAbout();
+    }
     if (m_about) {
         m_about->exec();
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 #include "Calculate.h"
@@ -29,6 +30,9 @@ public:
 
     // The dialog that the About entry shows modally.
     void SetAboutDialog(QDialog* about) { m_about = about; }
+    // Or how to build it when the entry is first used: building it at start-up holds back the
+    // first frame by a few milliseconds.
+    void SetAboutDialogFactory(std::function<QDialog*()> make) { m_makeAbout = std::move(make); }
     // The locale's decimal separator, used for every number read or written.
     void SetDecimalSeparator(QChar separator) { m_decimalSeparator = separator; }
     QChar DecimalSeparator() const { return m_decimalSeparator; }
@@ -79,6 +83,7 @@ private:
     calc::CalcState m_state;
     QChar m_decimalSeparator = u'.';
     QDialog* m_about = nullptr;
+    std::function<QDialog*()> m_makeAbout;
     bool m_activated = false;
     bool m_placed = false;
 };
