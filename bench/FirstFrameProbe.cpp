@@ -40,7 +40,7 @@ protected:
         if (m_window || !watched->isWidgetType()) {
             return false;
         }
-        const auto* window = qobject_cast<QMainWindow*>(watched);
+        auto* window = qobject_cast<QMainWindow*>(watched);
         if (!window || !window->isWindow()) {
             return false;
         }
@@ -50,7 +50,7 @@ protected:
             // The window paints first, its children after it, then the frame is flushed; the
             // next turn of the event loop comes after all of that.
             m_painted = Now();
-            m_window = const_cast<QMainWindow*>(window);
+            m_window = window;
             QTimer::singleShot(0, this, [this] { FrameDone(); });
         }
         return false;
