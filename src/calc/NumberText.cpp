@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -16,6 +17,8 @@ namespace {
 constexpr int kExponentDigitLimit = 500;
 // The largest power of ten applied in one step; 10^4096 still fits the extended range.
 constexpr int kLargestPowerStep = 4096;
+// 2^63: whole numbers from -2^63 up to below it fit a signed 64-bit integer.
+constexpr double kInt64Limit = 0x1p63;
 
 bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -171,18 +174,21 @@ QString WriteNumber(Extended value, QChar decimalSeparator) {
                                                std::chars_format::scientific, 17)
                                : std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                                magnitude, std::chars_format::scientific, 17);
-    std::string digits;
+    // The digits and the text are laid out in fixed buffers: the text is at most 23 characters
+    // long, and a whole Calculate writes two numbers, so allocations would dominate.
+    std::array<char, 24> digits{};
+    std::size_t count = 0;
     const char* p = buffer.data();
     for (; p != end && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            digits.push_back(*p);
+        if (*p >= '0' && *p <= '9' && count < digits.size()) {
+            digits[count++] = *p;
         }
     }
     int exponent = 0;
     std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
     exponent += 1;
     const bool roundUp = digits[15] >= '5';
-    digits.resize(15);
+    count = 15;
     if (roundUp) {
         int i = 14;
         while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
@@ -190,51 +196,66 @@ QString WriteNumber(Extended value, QChar decimalSeparator) {
             --i;
         }
         if (i < 0) {
-            digits.insert(digits.begin(), '1');
-            digits.pop_back();
+            // Every digit was 9: the value is now 1 followed by zeros, one decade up.
+            digits[0] = '1';
             exponent += 1;
         } else {
             ++digits[static_cast<std::size_t>(i)];
         }
     }
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
     }
 
-    const QString digitText =
-        QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
-    const qsizetype count = digitText.size();
-    QString text;
+    std::array<char16_t, 48> text{};
+    std::size_t length = 0;
+    auto put = [&](char16_t c) { text[length++] = c; };
+    auto putDigits = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            put(static_cast<char16_t>(digits[i]));
+        }
+    };
+    const char16_t separator = decimalSeparator.unicode();
     if (negative) {
         // 5. The sign.
-        text += u'-';
+        put(u'-');
     }
     if (exponent >= -3 && exponent <= 15) {
         // 3. Fixed notation.
+        const auto whole = static_cast<std::size_t>(std::max(exponent, 0));
         if (exponent <= 0) {
-            text += u'0';
-            text += decimalSeparator;
-            text += QString(-exponent, u'0');
-            text += digitText;
-        } else if (count <= exponent) {
-            text += digitText;
-            text += QString(exponent - count, u'0');
+            put(u'0');
+            put(separator);
+            for (int i = 0; i < -exponent; ++i) {
+                put(u'0');
+            }
+            putDigits(0, count);
+        } else if (count <= whole) {
+            putDigits(0, count);
+            for (std::size_t i = count; i < whole; ++i) {
+                put(u'0');
+            }
         } else {
-            text += digitText.left(exponent);
-            text += decimalSeparator;
-            text += digitText.mid(exponent);
+            putDigits(0, whole);
+            put(separator);
+            putDigits(whole, count);
         }
     } else {
         // 4. Scientific notation.
-        text += digitText[0];
+        put(static_cast<char16_t>(digits[0]));
         if (count > 1) {
-            text += decimalSeparator;
-            text += digitText.mid(1);
+            put(separator);
+            putDigits(1, count);
         }
-        text += u'E';
-        text += QString::number(exponent - 1);
+        put(u'E');
+        std::array<char, 16> power{};
+        const auto [powerEnd, powerError] =
+            std::to_chars(power.data(), power.data() + power.size(), exponent - 1);
+        for (const char* c = power.data(); c != powerEnd; ++c) {
+            put(static_cast<char16_t>(*c));
+        }
     }
-    return text;
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(length));
 }
 
 double Store(Extended value) {
@@ -247,7 +268,7 @@ double Store(Extended value) {
 
 std::int64_t RoundHalfEven(double value) {
     const double rounded = std::nearbyint(value);
-    if (!(rounded >= -0x1p63 && rounded < 0x1p63)) {
+    if (!(rounded >= -kInt64Limit && rounded < kInt64Limit)) {
         throw EInvalidOp();
     }
     return static_cast<std::int64_t>(rounded);
