@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,7 +150,7 @@ Sample StartOnce(const Program& program, int idleMs, const std::string& log) {
         sample.idleKiB = static_cast<double>(StatusKiB(pid, "VmRSS"));
     }
     const long long asked = Now();
-    if (write(control[1], "q", 1) < 0) {
+    if (hold && write(control[1], "q", 1) < 0) {
         // The child is gone already; wait4 tells how it ended.
     }
     close(control[1]);
@@ -253,6 +254,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    // A child that has ended closes its end of the control pipe; that is no reason to stop.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         std::vector<Sample> timed[2];
         std::vector<Sample> held[2];
