@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole Calculate command on five fuzzed field texts, with the check box, the separator and
+// the language fuzzed too, against the window double of Harness.h; then fuzzed edits, which run
+// the change handler, and further clicks. After every step: no crash, no undefined behaviour, no
+// hang, only known texts shown, and the same outcome as the oracle's run of the rules from the
+// same state (unless a reading whose last bits are open differs).
+//
+// Input: one byte of flags, then segments separated by '\n': five field texts in UTF-8, then
+// steps, each a byte (0-4: write the rest into that field, 5: click, 6: toggle the check box)
+// followed by its text.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "FloatingPoint.h"
+#include "Harness.h"
+#include "Oracle.h"
+#include "Texts.h"
+
+namespace {
+
+using oracle::CommandWindow;
+
+constexpr int kMostSteps = 24;
+
+[[noreturn]] void Fail(const QString& what) {
+    std::fprintf(stderr, "%s\n", what.toUtf8().constData());
+    std::abort();
+}
+
+QString Fields(const CommandWindow& w) {
+    QStringList shown;
+    for (const QString& field : w.fields) {
+        shown << oracle::Shown(field);
+    }
+    return shown.join(u' ') + QStringLiteral(" sep '%1' check %2")
+                                  .arg(QString(w.separator), w.checkOff ? "off" : "on");
+}
+
+// What the change handler does by the rules, from the window's state before the write.
+oracle::Outcome ExpectedChange(CommandWindow& w) {
+    oracle::Outcome expected;
+    expected.numbers = w.StoredNumbers();
+    expected.screen = w.Shown();
+    for (const QString& field : w.fields) {
+        if (field.isEmpty()) {
+            expected.screen.verdict = oracle::Verdict::Blank;
+            expected.screen.stressText = u" ";
+            expected.screen.torqueText = u" ";
+            return expected;
+        }
+    }
+    const oracle::Numbers& n = expected.numbers;
+    if (n.diameter != 0 && n.straightLength != 0 && n.twistAngle != 0 && n.shearModulus != 0 &&
+        n.permissibleShearStress != 0) {
+        return oracle::Calculate(n, expected.screen, w.separator.unicode(), w.checkOff);
+    }
+    return expected;
+}
+
+void Check(CommandWindow& w, const oracle::Outcome& expected, const QString& step) {
+    const oracle::Outcome seen = oracle::Seen(w);
+    if (!w.strays.isEmpty()) {
+        Fail(step + ": unknown texts " + w.strays.join(u"; "));
+    }
+    if (expected.unsettledInput && !oracle::ReadsAsOracle(w.fields, w.separator)) {
+        return;
+    }
+    if (!oracle::SameOutcome(seen, expected)) {
+        Fail(step + "\n  core:   " + oracle::Describe(seen) +
+             "\n  oracle: " + oracle::Describe(expected));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    calc::InitFloatingPoint();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    CommandWindow w;
+    const std::uint8_t flags = data[0];
+    w.separator = (flags & 1) != 0 ? QChar(u',') : QChar(u'.');
+    w.checkOff = (flags & 2) != 0;
+    const QString codes[] = {lang::kGerman, lang::kEnglish, lang::kHidden};
+    w.state.LanguageCode = codes[((flags >> 2) & 3) % 3];
+
+    const QList<QByteArray> segments =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1),
+                                static_cast<qsizetype>(size - 1))
+            .split('\n');
+    for (std::size_t f = 0; f < w.fields.size(); ++f) {
+        const auto at = static_cast<qsizetype>(f);
+        w.fields[f] = at < segments.size() ? QString::fromUtf8(segments[at]) : QString();
+    }
+
+    // The first click, from the state at start.
+    oracle::Outcome expected =
+        oracle::Calculate(w.StoredNumbers(), w.Shown(), w.separator.unicode(), w.checkOff);
+    w.Click();
+    Check(w, expected, "click " + Fields(w));
+
+    // Then edits through the change handler, clicks and the check box.
+    for (qsizetype s = 5; s < segments.size() && s < 5 + kMostSteps; ++s) {
+        const QByteArray& segment = segments[s];
+        if (segment.isEmpty()) {
+            continue;
+        }
+        const int action = static_cast<std::uint8_t>(segment[0]) % 7;
+        w.boxes.clear();
+        w.failures.clear();
+        if (action == 6) {
+            w.checkOff = !w.checkOff;
+            continue;
+        }
+        if (action == 5) {
+            expected =
+                oracle::Calculate(w.StoredNumbers(), w.Shown(), w.separator.unicode(), w.checkOff);
+            w.Click();
+            Check(w, expected, "click " + Fields(w));
+            continue;
+        }
+        const QString text = QString::fromUtf8(segment.mid(1));
+        const auto field = static_cast<std::size_t>(action);
+        if (w.fields[field] == text) {
+            continue;  // an equal text raises no change
+        }
+        const QString before = Fields(w);
+        // The change handler reads the new text: expect from the state with it in place.
+        const QString old = w.fields[field];
+        w.fields[field] = text;
+        expected = ExpectedChange(w);
+        w.fields[field] = old;
+        // Controls Edit1 ... Edit6 are 0 ... 4. Write as a paste or a preset does.
+        w.SetText(static_cast<calc::Control>(action), text);
+        Check(
+            w, expected,
+            QStringLiteral("Edit %1 := %2 after %3").arg(action).arg(oracle::Shown(text), before));
+    }
+    return 0;
+}
