@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Static analysis of our sources in src/: clang-tidy with the root .clang-tidy, then cppcheck with
+# tools/cppcheck.supp. Any finding fails the run; each suppression carries its reason.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-lint"
+"$root/tools/ensure-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DRAZ_BUILD_TESTS=OFF -DRAZ_BUILD_BENCH=OFF >/dev/null
+# The generated headers the sources include (moc, uic, rcc).
+mapfile -t generators < <(cmake --build "$build" --target help | grep -o '[A-Za-z0-9_]*_autogen$' |
+    sort -u)
+cmake --build "$build" --target "${generators[@]}" -j2 >/dev/null
+
+echo "== clang-tidy"
+status=0
+output=$(run-clang-tidy -quiet -j 2 -p "$build" -extra-arg=-fno-color-diagnostics "^$root/src/.*\\.cpp\$" 2>&1) || status=$?
+# Keep the findings, drop the tool's chatter.
+grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^clang-tidy-[0-9]+ |^$' \
+    <<<"$output" || true
+if ((status != 0)); then
+    echo "clang-tidy: findings above" >&2
+    exit 1
+fi
+
+echo "== cppcheck"
+# The compile database gives each file its definitions and our include directories; paths are
+# relative to the root.
+cd "$root"
+cppcheck --quiet --std=c++20 --library=qt --enable=warning,style,performance,portability \
+    --inline-suppr --suppressions-list=tools/cppcheck.supp --error-exitcode=1 \
+    --project="${build#"$root"/}/compile_commands.json" --file-filter='src/*' -D__x86_64__
+echo "lint: no findings"

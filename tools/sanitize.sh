@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the whole project with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
+# into build-sanitize/ and runs every test headless; any report fails the run. Reports from
+# inside system libraries are silenced by the explained entries in tools/lsan.supp, nothing else.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-sanitize"
+"$root/tools/ensure-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAZ_SANITIZE=ON -DRAZ_WERROR=ON \
+    >/dev/null
+cmake --build "$build" -j2
+# No recovery: the first report ends the program with a failure status. Reports go to files as
+# well, so that one from a program a test starts cannot pass unseen.
+reports="$build/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$reports/asan"
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
+status=0
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2) || status=$?
+if compgen -G "$reports/*" >/dev/null; then
+    for report in "$reports"/*; do
+        echo "== $report"
+        cat "$report"
+    done
+    echo "sanitize: reports above" >&2
+    exit 1
+fi
+exit "$status"
