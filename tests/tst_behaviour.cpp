@@ -315,6 +315,39 @@ private slots:
         QCOMPARE(edit->text(), "15");
     }
 
+    // Keys as X11 sends them with modifiers held: the field types their text unless Ctrl or
+    // Ctrl+Shift alone is held, so the filter must drop a disallowed character there too.
+    void keyFilterWithModifiers_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Meta+E") << int(Qt::Key_E) << "e" << Qt::KeyboardModifiers(Qt::MetaModifier)
+                                << "12";
+        QTest::newRow("Ctrl+Alt+minus")
+            << int(Qt::Key_Minus) << "-" << (Qt::ControlModifier | Qt::AltModifier) << "12";
+        QTest::newRow("Ctrl+keypad minus")
+            << int(Qt::Key_Minus) << "-" << (Qt::ControlModifier | Qt::KeypadModifier) << "12";
+        QTest::newRow("Ctrl+Shift+zero-width non-joiner")
+            << int(Qt::Key_Space) << QString::fromUtf16(u"\u200c")
+            << (Qt::ControlModifier | Qt::ShiftModifier) << "12";
+        QTest::newRow("keypad digit")
+            << int(Qt::Key_5) << "5" << Qt::KeyboardModifiers(Qt::KeypadModifier) << "125";
+        QTest::newRow("Ctrl+Alt+digit")
+            << int(Qt::Key_9) << "9" << (Qt::ControlModifier | Qt::AltModifier) << "129";
+    }
+    void keyFilterWithModifiers() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, expected);
+        Fixture f;
+        QLineEdit* edit = f.Edit("Edit2");
+        edit->setText("12");
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), text, modifiers);
+        QCOMPARE(edit->text(), expected);
+    }
+
     void presets_data() {
         QTest::addColumn<QString>("radio");
         QTest::addColumn<QString>("field");

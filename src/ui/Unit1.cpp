@@ -79,6 +79,23 @@ bool AllowedCharacter(QChar c) {
     return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'\b';
 }
 
+// Whether a line edit takes the key's text as typed input. It keeps Ctrl and Ctrl+Shift for its
+// shortcuts and types nothing then but formatting characters (zero-width joiners, direction
+// marks); with any other modifiers (Alt, Meta, Ctrl+Alt, Ctrl on the keypad) it types every
+// printable character.
+bool TypesText(const QKeyEvent& key) {
+    const QChar first = key.text().front();
+    if (first.category() == QChar::Other_Format) {
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (modifiers == Qt::ControlModifier ||
+        modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        return false;
+    }
+    return first.isPrint() || first.isSurrogate() || first.category() == QChar::Other_PrivateUse;
+}
+
 // Menu captions carry access keys; the plain caption is kept beside them.
 const char* const kCaptionProperty = "caption";
 
@@ -296,21 +313,15 @@ bool TForm1::Edit1KeyPress(QObject* sender, QKeyEvent* key) {
         spin->Step(key->key() == Qt::Key_Up ? 1 : -1);
         return true;
     }
-    // Typed characters other than digits, separators and backspace are discarded. Shortcuts
-    // (Ctrl or Meta held) and keys that type control characters (Delete, Tab, Return, Escape)
-    // are not typed characters and pass, so paste, copy, undo and navigation keep working.
+    // Typed characters other than digits, separators and backspace are discarded, whatever
+    // modifiers are held. Shortcuts (Ctrl or Ctrl+Shift alone) and keys that type control
+    // characters (Delete, Tab, Return, Escape, Ctrl+letter on X11) type nothing and pass, so
+    // paste, copy, undo and navigation keep working.
     const QString text = key->text();
-    if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+    if (text.isEmpty() || (text.size() == 1 && AllowedCharacter(text[0]))) {
         return false;
     }
-    if (text.size() > 1) {
-        return true;
-    }
-    const QChar c = text[0];
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-        return false;
-    }
-    return !AllowedCharacter(c);
+    return TypesText(*key);
 }
 
 void TForm1::RadioButton1Click(QObject*) {
