@@ -4,7 +4,8 @@
 // (Edit1 20, Edit2 1000, Edit3 10, a click on Berechnen), then types over the first digit of
 // Edit3 so that the twist angle alternates between 50 and 10: every press changes the torque,
 // the stress and the verdict. The key goes the way a real one does, through the window system
-// interface to the focused field. The same is then done with a bare line edit, the floor.
+// interface to the focused field. A bare line edit in a bare window, the floor, takes turns
+// with it.
 //
 //   bench_keypress [--presses N]
 #include <QAbstractButton>
@@ -67,10 +68,8 @@ QString Describe(QObject* object) {
 
 // Types `presses` digits over the first character of `edit` and measures each until every
 // widget in `awaited` has been painted and the event loop has come round again.
-Result Type(QWidget* window, QLineEdit* edit, const QList<QObject*>& awaited, int presses,
-            PaintWatch& watch) {
-    Result result;
-    result.micros.reserve(static_cast<size_t>(presses));
+void Type(QWidget* window, QLineEdit* edit, const QList<QObject*>& awaited, int presses,
+          PaintWatch& watch, Result& result) {
     QElapsedTimer clock;
     QWindow* handle = window->windowHandle();
     for (int i = 0; i < presses; ++i) {
@@ -107,7 +106,6 @@ Result Type(QWidget* window, QLineEdit* edit, const QList<QObject*>& awaited, in
         }
         QTest::keyRelease(handle, key);
     }
-    return result;
 }
 
 double Quantile(std::vector<double> values, double q) {
@@ -163,56 +161,68 @@ int main(int argc, char* argv[]) {
     PaintWatch watch;
     application.installEventFilter(&watch);
 
-    Result product;
-    {
-        TForm1 form;
-        form.SetDecimalSeparator(u',');
-        if (!ShowActive(&form)) {
-            std::fprintf(stderr, "bench_keypress: the main window did not become active\n");
-            return 1;
-        }
-        auto field = [&](const char* name) { return form.findChild<QLineEdit*>(name); };
-        auto result = [&](const char* name) { return form.findChild<TStaticText*>(name); };
-        field("Edit1")->setText(QStringLiteral("20"));
-        field("Edit2")->setText(QStringLiteral("1000"));
-        field("Edit3")->setText(QStringLiteral("10"));
-        form.findChild<QAbstractButton*>("Berechnen")->click();
-        if (!form.State().LiveRecalculationArmed()) {
-            std::fprintf(stderr, "bench_keypress: the window is not armed\n");
-            return 1;
-        }
-        QLineEdit* edit3 = field("Edit3");
-        edit3->setFocus();
-        QTest::qWait(50);
-        product = Type(&form, edit3,
-                       {result("StaticText4"), result("StaticText5"), result("StaticText10")},
-                       presses, watch);
-        std::fprintf(stderr, "last: Edit3 %s, %s, %s, %s\n", qPrintable(edit3->text()),
-                     qPrintable(result("StaticText4")->text()),
-                     qPrintable(result("StaticText5")->text()),
-                     qPrintable(result("StaticText10")->text()));
+    TForm1 form;
+    form.SetDecimalSeparator(u',');
+    auto field = [&](const char* name) { return form.findChild<QLineEdit*>(name); };
+    auto result = [&](const char* name) { return form.findChild<TStaticText*>(name); };
+    QLineEdit* edit3 = field("Edit3");
+    const QList<QObject*> results = {result("StaticText4"), result("StaticText5"),
+                                     result("StaticText10")};
+
+    QMainWindow bareWindow;
+    bareWindow.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
+    auto* client = new QWidget(&bareWindow);
+    client->setFixedSize(518, 519);
+    auto* bareEdit = new QLineEdit(QStringLiteral("10"), client);
+    bareEdit->setGeometry(8, 8, 121, 21);
+    bareWindow.setCentralWidget(client);
+    bareWindow.move(900, 0);
+    bareWindow.show();
+
+    if (!ShowActive(&form)) {
+        std::fprintf(stderr, "bench_keypress: the main window did not become active\n");
+        return 1;
+    }
+    field("Edit1")->setText(QStringLiteral("20"));
+    field("Edit2")->setText(QStringLiteral("1000"));
+    edit3->setText(QStringLiteral("10"));
+    form.findChild<QAbstractButton*>("Berechnen")->click();
+    if (!form.State().LiveRecalculationArmed()) {
+        std::fprintf(stderr, "bench_keypress: the window is not armed\n");
+        return 1;
     }
 
+    // The two windows take turns in blocks, so that the machine's load falls on both alike.
+    constexpr int kBlocks = 10;
+    const int perBlock = std::max(2, presses / kBlocks / 2 * 2);
+    presses = perBlock * kBlocks;
+    Result product;
     Result bare;
-    {
-        QMainWindow window;
-        window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
-        auto* client = new QWidget(&window);
-        client->setFixedSize(518, 519);
-        auto* edit = new QLineEdit(QStringLiteral("10"), client);
-        edit->setGeometry(8, 8, 121, 21);
-        window.setCentralWidget(client);
-        if (!ShowActive(&window)) {
-            std::fprintf(stderr, "bench_keypress: the bare window did not become active\n");
+    for (int block = 0; block < 2 * kBlocks; ++block) {
+        const bool ours = block % 2 == 0;
+        QWidget* window = ours ? static_cast<QWidget*>(&form) : &bareWindow;
+        QLineEdit* edit = ours ? edit3 : bareEdit;
+        if (!ShowActive(window)) {
+            std::fprintf(stderr, "bench_keypress: a window did not become active\n");
             return 1;
         }
         edit->setFocus();
-        QTest::qWait(50);
-        bare = Type(&window, edit, {edit}, presses, watch);
+        QTest::qWait(20);
+        if (ours) {
+            Type(window, edit, results, perBlock, watch, product);
+        } else {
+            Type(window, edit, {edit}, perBlock, watch, bare);
+        }
     }
+    std::fprintf(stderr, "last: Edit3 %s, %s, %s, %s\n", qPrintable(edit3->text()),
+                 qPrintable(result("StaticText4")->text()),
+                 qPrintable(result("StaticText5")->text()),
+                 qPrintable(result("StaticText10")->text()));
 
-    std::printf("### Key press to repainted results, platform %s, %d presses each\n\n",
-                qPrintable(QGuiApplication::platformName()), presses);
+    std::printf(
+        "### Key press to repainted results, platform %s, %d presses each, in turns "
+        "of %d\n\n",
+        qPrintable(QGuiApplication::platformName()), presses, perBlock);
     std::printf(
         "| Window | median µs | p99 µs | min µs | max µs | paint events per press |\n"
         "|---|---|---|---|---|---|\n");
