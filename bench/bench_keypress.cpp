@@ -136,7 +136,7 @@ void ReportPaints(const char* name, const Result& r, int presses) {
     for (const auto& [count, widget] : rows) {
         std::printf(" %s %.2f;", qPrintable(widget), static_cast<double>(count) / presses);
     }
-    std::printf("\n");
+    std::printf("\n\n");
 }
 
 bool ShowActive(QWidget* window) {
