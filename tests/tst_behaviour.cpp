@@ -315,6 +315,25 @@ private slots:
         QCOMPARE(edit->text(), "15");
     }
 
+    // A dead key shows its accent in the field until the input method commits the composed
+    // character. Dropping that character must still end the composition: a leftover accent
+    // let the cursor past the end of the text, and the next digit came in after blanks.
+    void droppedCompositionLeavesNoAccent() {
+        Fixture f;
+        QLineEdit* edit = f.Edit("Edit2");
+        edit->setText("1234");
+        edit->setCursorPosition(2);
+        QInputMethodEvent accent(QString::fromUtf16(u"\u00b4"), {});
+        QApplication::sendEvent(edit, &accent);
+        QInputMethodEvent composed;
+        composed.setCommitString(QString::fromUtf16(u"\u00e9"));
+        QApplication::sendEvent(edit, &composed);
+        QTest::mouseClick(f.Get<TUpDown>("UpDown2")->DownButton(), Qt::LeftButton);  // "1233"
+        QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClicks(edit, "3");
+        QCOMPARE(edit->text(), "12333");
+    }
+
     // Keys as X11 sends them with modifiers held: the field types their text unless Ctrl or
     // Ctrl+Shift alone is held, so the filter must drop a disallowed character there too.
     void keyFilterWithModifiers_data() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -267,9 +268,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::InputMethod) {
         // Dead keys and input methods deliver composed characters here, past the key filter.
-        const QString commit = static_cast<QInputMethodEvent*>(event)->commitString();
-        return std::any_of(commit.begin(), commit.end(),
-                           [](QChar c) { return !AllowedCharacter(c); });
+        const auto* input = static_cast<QInputMethodEvent*>(event);
+        const QString commit = input->commitString();
+        if (std::none_of(commit.begin(), commit.end(),
+                         [](QChar c) { return !AllowedCharacter(c); })) {
+            return false;
+        }
+        // Only the text is dropped: the same event ends the composition (a dead key's accent
+        // shown in the field), which would otherwise stay and let the cursor past the text.
+        QInputMethodEvent withoutText(input->preeditString(), input->attributes());
+        QCoreApplication::sendEvent(watched, &withoutText);
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
