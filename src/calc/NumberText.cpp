@@ -96,17 +96,30 @@ bool Scan(QStringView text, QChar separator, Scanned& out) {
     return i == n;
 }
 
-// 10^n for 0 <= n <= kLargestPowerStep: exact up to 10^27, then by squaring.
+// 10^(2^j), each rounded once to the extended format (exact up to 10^16).
+constexpr Extended kPowersOfTen[] = {
+    0xa.000000000000000p+0L,     // 10^1
+    0xc.800000000000000p+3L,     // 10^2
+    0x9.c40000000000000p+10L,    // 10^4
+    0xb.ebc200000000000p+23L,    // 10^8
+    0x8.e1bc9bf04000000p+50L,    // 10^16
+    0x9.dc5ada82b70b59ep+103L,   // 10^32
+    0xc.2781f49ffcfa6d5p+209L,   // 10^64
+    0x9.3ba47c980e98ce0p+422L,   // 10^128
+    0xa.a7eebfb9df9de8ep+847L,   // 10^256
+    0xe.319a0aea60e91c7p+1697L,  // 10^512
+    0xc.976758681750c17p+3398L,  // 10^1024
+    0x9.e8b3b5dc53d5de5p+6800L,  // 10^2048
+    0xc.46052028a20979bp+13603L  // 10^4096
+};
+
+// 10^n for 0 <= n <= kLargestPowerStep, as a product of the table's powers: exact up to
+// 10^27, and within a few units of the last place beyond, where no product is exact.
 Extended PowerOfTen(int n) {
     Extended result = 1.0L;
-    Extended base = 10.0L;
-    while (n > 0) {
+    for (int j = 0; n > 0; ++j, n >>= 1) {
         if (n & 1) {
-            result *= base;
-        }
-        n >>= 1;
-        if (n > 0) {
-            base *= base;
+            result *= kPowersOfTen[j];
         }
     }
     return result;
