@@ -120,6 +120,7 @@ private slots:
         QTest::newRow("spin click") << 3 << "151 N/mm^2";
         QTest::newRow("preset writes a disabled field") << 4 << "142 N/mm^2";
         QTest::newRow("Up key") << 5 << "151 N/mm^2";
+        QTest::newRow("keypad Up key") << 6 << "151 N/mm^2";
     }
     void everyChangeRecalculates() {
         QFETCH(int, cause);
@@ -150,6 +151,9 @@ private slots:
                 break;
             case 5:
                 QTest::keyClick(angle, Qt::Key_Up);
+                break;
+            case 6:
+                QTest::keyClick(angle, Qt::Key_Up, Qt::KeypadModifier);
                 break;
         }
         QCOMPARE(f.Shown("StaticText5"), stress);

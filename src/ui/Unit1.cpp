@@ -317,7 +317,7 @@ bool TForm1::Edit1KeyPress(QObject* sender, QKeyEvent* key) {
                     : sender == ui->Edit2 ? ui->UpDown2
                     : sender == ui->Edit3 ? ui->UpDown3
                                           : nullptr;
-    if (spin && key->modifiers() == Qt::NoModifier &&
+    if (spin && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
         spin->Step(key->key() == Qt::Key_Up ? 1 : -1);
         return true;
