@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTest>
+#include <memory>
 
 // Xlib's macros clash with Qt's names; it comes after Qt.
 #include <X11/Xatom.h>
@@ -68,6 +69,7 @@ private slots:
     void startShowAndClose() {
         Display* display = XOpenDisplay(nullptr);
         QVERIFY2(display, "needs an X server (run under xvfb-run)");
+        const std::unique_ptr<Display, int (*)(Display*)> connection(display, XCloseDisplay);
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "xcb");
@@ -136,7 +138,6 @@ private slots:
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        XCloseDisplay(display);
     }
 };
 
