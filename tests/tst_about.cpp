@@ -346,12 +346,8 @@ void TestAbout::memo() {
 void TestAbout::logo() {
     TFormAbout dialog;
     auto* image = Control<TLogoImage>(dialog, "Image1");
-    QCOMPARE(image->picture(), QStringLiteral(":/pictures/Logo.bmp"));
-    if (!QFile::exists(image->picture())) {
-        QVERIFY(image->Picture(1.0).isNull());
-        QSKIP("the logo is not among the pictures yet");
-    }
-    const QImage source(image->picture());
+    QCOMPARE(image->picture(), QStringLiteral("Logo.bmp"));
+    const QImage source(QStringLiteral(":/pictures/Logo.bmp"));
     QCOMPARE(source.size(), QSize(250, 46));
     const QPixmap drawn = image->Picture(1.0);
     QCOMPARE(drawn.size(), QSize(250, 46));

@@ -3,8 +3,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +14,7 @@
 
 #include "FailureBox.h"
 #include "Fonts.h"
+#include "Widgets.h"
 #include "ui_About.h"
 
 #if !defined(RAZ_HOME_PAGE_ADDRESS) || !defined(RAZ_TOOLS_PAGE_ADDRESS)
@@ -40,31 +39,6 @@ void OpenWebPage(const QUrl& url) {
     } else {
         QDesktopServices::openUrl(url);
     }
-}
-
-// "Logo.bmp" -> "Logo@2x.bmp".
-QString DoubleDensityName(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const qsizetype slash = name.lastIndexOf(u'/');
-    if (dot <= slash) {
-        return name + QStringLiteral("@2x");
-    }
-    return name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
-}
-
-// The picture with every pixel of its bottom-left pixel's colour made transparent.
-QPixmap WithTransparentBackground(const QImage& source) {
-    QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = image.pixel(0, image.height() - 1) & RGB_MASK;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] & RGB_MASK) == key) {
-                line[x] = 0;
-            }
-        }
-    }
-    return QPixmap::fromImage(std::move(image));
 }
 
 }  // namespace
@@ -107,14 +81,9 @@ void TLogoImage::setPicture(const QString& name) {
 }
 
 QPixmap TLogoImage::Picture(qreal devicePixelRatio) {
-    const QString doubleName = DoubleDensityName(m_name);
-    const bool useDouble = devicePixelRatio > 1.0 && QFile::exists(doubleName);
-    const qreal ratio = useDouble ? 2.0 : 1.0;
-    if (m_ratio != ratio) {
-        m_ratio = ratio;
-        const QImage image(useDouble ? doubleName : m_name);
-        m_pixmap = image.isNull() ? QPixmap() : WithTransparentBackground(image);
-        m_pixmap.setDevicePixelRatio(ratio);
+    if (m_ratio != devicePixelRatio) {
+        m_ratio = devicePixelRatio;
+        m_pixmap = ui::LoadGlyph(m_name, devicePixelRatio);
     }
     return m_pixmap;
 }
