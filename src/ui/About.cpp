@@ -14,7 +14,6 @@
 
 #include "FailureBox.h"
 #include "Fonts.h"
-#include "Widgets.h"
 #include "ui_About.h"
 
 #if !defined(RAZ_HOME_PAGE_ADDRESS) || !defined(RAZ_TOOLS_PAGE_ADDRESS)
@@ -74,18 +73,12 @@ void TClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
 TLogoImage::TLogoImage(QWidget* parent) : TClickLabel(parent) {}
 
 void TLogoImage::setPicture(const QString& name) {
-    m_name = name;
-    m_pixmap = QPixmap();
-    m_ratio = 0;
+    m_picture.SetName(name);
     update();
 }
 
 QPixmap TLogoImage::Picture(qreal devicePixelRatio) {
-    if (m_ratio != devicePixelRatio) {
-        m_ratio = devicePixelRatio;
-        m_pixmap = ui::LoadGlyph(m_name, devicePixelRatio);
-    }
-    return m_pixmap;
+    return m_picture.For(devicePixelRatio);
 }
 
 void TLogoImage::paintEvent(QPaintEvent*) {

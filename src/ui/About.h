@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "Widgets.h"
+
 class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
@@ -51,7 +53,7 @@ class TLogoImage : public TClickLabel {
 public:
     explicit TLogoImage(QWidget* parent = nullptr);
 
-    QString picture() const { return m_name; }
+    QString picture() const { return m_picture.Name(); }
     void setPicture(const QString& name);
 
     // The picture as drawn at `devicePixelRatio`; null when the resource does not exist.
@@ -61,9 +63,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_name;
-    QPixmap m_pixmap;
-    qreal m_ratio = 0;  // the device pixel ratio m_pixmap was made for; 0: not loaded yet
+    ui::CachedPicture m_picture{true};
 };
 
 class TFormAbout : public QDialog {

@@ -66,6 +66,21 @@ QPixmap LoadGlyph(const QString& name, qreal devicePixelRatio) {
     return QPixmap::fromImage(image);
 }
 
+void CachedPicture::SetName(const QString& name) {
+    m_name = name;
+    m_pixmap = QPixmap();
+    m_ratio = 0;
+}
+
+const QPixmap& CachedPicture::For(qreal devicePixelRatio) {
+    if (devicePixelRatio != m_ratio) {
+        m_ratio = devicePixelRatio;
+        m_pixmap =
+            m_glyph ? LoadGlyph(m_name, devicePixelRatio) : LoadPicture(m_name, devicePixelRatio);
+    }
+    return m_pixmap;
+}
+
 void WriteText(QLineEdit* edit, const QString& text) {
     if (edit->text() != text) {
         edit->setText(text);
@@ -141,19 +156,13 @@ void TStaticText::paintEvent(QPaintEvent* event) {
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::setPicture(const QString& name) {
-    m_name = name;
-    m_ratio = 0;
+    m_picture.SetName(name);
     update();
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    const qreal ratio = devicePixelRatioF();
-    if (ratio != m_ratio) {
-        m_ratio = ratio;
-        m_pixmap = ui::LoadPicture(m_name, ratio);
-    }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_pixmap);
+    painter.drawPixmap(0, 0, m_picture.For(devicePixelRatioF()));
 }
 
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -167,17 +176,12 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
 }
 
 void TSpeedButton::setGlyph(const QString& name) {
-    m_name = name;
-    m_ratio = 0;
+    m_glyph.SetName(name);
     update();
 }
 
 void TSpeedButton::paintEvent(QPaintEvent*) {
-    const qreal ratio = devicePixelRatioF();
-    if (ratio != m_ratio) {
-        m_ratio = ratio;
-        m_pixmap = ui::LoadGlyph(m_name, ratio);
-    }
+    const QPixmap& pixmap = m_glyph.For(devicePixelRatioF());
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
@@ -186,13 +190,13 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     option.toolButtonStyle = Qt::ToolButtonIconOnly;
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
 
-    const QSize glyph = m_pixmap.deviceIndependentSize().toSize();
+    const QSize glyph = pixmap.deviceIndependentSize().toSize();
     const int textWidth =
         text().isEmpty() ? 0 : kGlyphGap + fontMetrics().horizontalAdvance(text());
     const int total = glyph.width() + textWidth;
     const int shift = isDown() ? 1 : 0;
     const int left = (width() - total) / 2 + shift;
-    painter.drawPixmap(left, (height() - glyph.height()) / 2 + shift, m_pixmap);
+    painter.drawPixmap(left, (height() - glyph.height()) / 2 + shift, pixmap);
     if (!text().isEmpty()) {
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                        QPalette::ButtonText));

@@ -21,6 +21,22 @@ QPixmap LoadPicture(const QString& name, qreal devicePixelRatio);
 // A glyph whose bottom-left pixel's colour is transparent.
 QPixmap LoadGlyph(const QString& name, qreal devicePixelRatio);
 
+// A picture from the resources by name, loaded again only when the screen's pixel ratio changes.
+class CachedPicture {
+public:
+    // A glyph has the colour of its bottom-left pixel made transparent.
+    explicit CachedPicture(bool glyph) : m_glyph(glyph) {}
+    const QString& Name() const { return m_name; }
+    void SetName(const QString& name);
+    const QPixmap& For(qreal devicePixelRatio);
+
+private:
+    bool m_glyph;
+    QString m_name;
+    QPixmap m_pixmap;
+    qreal m_ratio = 0;  // the ratio m_pixmap was made for; 0: not loaded yet
+};
+
 // Writes a field's text only when it differs: an equal write would still move the cursor,
 // drop the selection and clear undo, and must raise no change event.
 void WriteText(QLineEdit* edit, const QString& text);
@@ -69,7 +85,7 @@ class TImage : public QWidget {
 
 public:
     explicit TImage(QWidget* parent = nullptr);
-    QString picture() const { return m_name; }
+    QString picture() const { return m_picture.Name(); }
     void setPicture(const QString& name);
 
 signals:
@@ -80,9 +96,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QString m_name;
-    QPixmap m_pixmap;
-    qreal m_ratio = 0;
+    ui::CachedPicture m_picture{false};
 };
 
 // A raised push button with a glyph and an optional caption; glyph and caption are centred
@@ -94,16 +108,14 @@ class TSpeedButton : public QToolButton {
 
 public:
     explicit TSpeedButton(QWidget* parent = nullptr);
-    QString glyph() const { return m_name; }
+    QString glyph() const { return m_glyph.Name(); }
     void setGlyph(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_name;
-    QPixmap m_pixmap;
-    qreal m_ratio = 0;
+    ui::CachedPicture m_glyph{true};
 };
 
 // A pair of vertical arrows fixed to the right of a line edit. Steps the whole number in the
