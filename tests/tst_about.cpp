@@ -178,7 +178,7 @@ void TestAbout::controls_data() {
     const QString panel = QStringLiteral("Panel1");
     QTest::newRow("OKButton") << dialog << QRect(240, 255, 75, 25) << false;
     QTest::newRow("Panel1") << dialog << QRect(8, 8, 561, 241) << false;
-    QTest::newRow("ProductName") << panel << QRect(16, 16, 187, 16) << true;
+    QTest::newRow("ProductName") << panel << QRect(16, 16, 187, 16) << false;
     QTest::newRow("Version") << panel << QRect(61, 48, 31, 13) << true;
     QTest::newRow("Copyright") << panel << QRect(24, 198, 88, 13) << false;
     QTest::newRow("Label2") << panel << QRect(118, 198, 155, 13) << false;
@@ -273,7 +273,7 @@ void TestAbout::fonts_data() {
     QTest::addColumn<bool>("bold");
     QTest::newRow("FormAbout") << 11 << false;
     QTest::newRow("OKButton") << 11 << false;
-    QTest::newRow("ProductName") << 14 << true;
+    QTest::newRow("ProductName") << 13 << true;
     QTest::newRow("Version") << 11 << false;
     QTest::newRow("Copyright") << 11 << false;
     QTest::newRow("Label2") << 11 << false;

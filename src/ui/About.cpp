@@ -154,7 +154,7 @@ void TFormAbout::keyPressEvent(QKeyEvent* event) {
 
 void TFormAbout::ApplyPixelFonts() {
     setFont(ui::Tahoma(11));
-    ui->ProductName->setFont(ui::Tahoma(14, true));
+    ui->ProductName->setFont(ui::Tahoma(13, true));
     ui->Label3->setFont(ui::Tahoma(9));
     QFont link = ui::Tahoma(11);
     link.setUnderline(true);
@@ -167,9 +167,11 @@ void TFormAbout::ApplyColours() {
     ui->Label2->setPalette(link);
 }
 
-// These labels take the size of their text; the others keep their box and clip.
+// These labels take the size of their text; the others keep their box and clip. The product
+// name keeps its box too: it was measured in a wider face than Tahoma, whose 13 pixel bold text
+// fits inside it.
 void TFormAbout::SizeLabelsToText() {
-    for (QLabel* label : {ui->ProductName, ui->Version, ui->Date, ui->Label1}) {
+    for (QLabel* label : {ui->Version, ui->Date, ui->Label1}) {
         label->resize(label->fontMetrics().horizontalAdvance(label->text()),
                       ui::TahomaLineHeight(label->font().pixelSize()));
     }

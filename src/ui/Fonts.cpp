@@ -3,19 +3,71 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QtEndian>
 #include <cmath>
+#include <cstring>
 
 namespace ui {
 
 namespace {
 
-constexpr const char* kFontFiles[] = {"/usr/share/wine/fonts/tahoma.ttf",
-                                      "/usr/share/wine/fonts/tahomabd.ttf"};
+constexpr const char* kRegularFile = "/usr/share/wine/fonts/tahoma.ttf";
+constexpr const char* kBoldFile = "/usr/share/wine/fonts/tahomabd.ttf";
 // Tahoma's hhea ascent and descent in font units per 2048-unit em.
 constexpr double kAscent = 2049.0 / 2048.0;
 constexpr double kDescent = 423.0 / 2048.0;
 
+quint32 ReadU32(const QByteArray& data, qsizetype at) {
+    return qFromBigEndian<quint32>(data.constData() + at);
+}
+
+// Where the table `tag` lies in an sfnt font file, if it is whole and at least `minimum` bytes
+// long; -1 otherwise.
+qsizetype FindTable(const QByteArray& data, const char (&tag)[5], quint32 minimum) {
+    constexpr qsizetype kDirectory = 12;
+    constexpr qsizetype kRecord = 16;
+    if (data.size() < kDirectory) {
+        return -1;
+    }
+    const int tables = qFromBigEndian<quint16>(data.constData() + 4);
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype record = kDirectory + i * kRecord;
+        if (record + kRecord > data.size()) {
+            return -1;
+        }
+        if (std::memcmp(data.constData() + record, tag, 4) != 0) {
+            continue;
+        }
+        const quint32 offset = ReadU32(data, record + 8);
+        const quint32 length = ReadU32(data, record + 12);
+        if (length < minimum || quint64(offset) + length > quint64(data.size())) {
+            return -1;
+        }
+        return qsizetype(offset);
+    }
+    return -1;
+}
+
 }  // namespace
+
+// The clone's bold face has the regular face's thin strokes and only wider spacing. Marked
+// semi-bold and without its bold flags, it is still what Qt picks for a bold request, and Qt's
+// FreeType engine then thickens its outlines (synthetic bold) while keeping its advances: the
+// text is drawn bold at the bold face's widths, which the layout's text widths assume.
+QByteArray BoldDrawnBold(QByteArray font) {
+    const qsizetype os2 = FindTable(font, "OS/2", 64);
+    const qsizetype head = FindTable(font, "head", 46);
+    if (os2 < 0 || head < 0) {
+        return font;
+    }
+    char* data = font.data();
+    qToBigEndian<quint16>(600, data + os2 + 4);  // usWeightClass: semi-bold
+    const auto selection = qFromBigEndian<quint16>(data + os2 + 62);
+    qToBigEndian<quint16>(selection & ~quint16(1u << 5), data + os2 + 62);  // fsSelection BOLD
+    const auto macStyle = qFromBigEndian<quint16>(data + head + 44);
+    qToBigEndian<quint16>(macStyle & ~quint16(1u << 0), data + head + 44);  // macStyle bold
+    return font;
+}
 
 void LoadFonts() {
     static bool loaded = false;
@@ -23,10 +75,12 @@ void LoadFonts() {
         return;
     }
     loaded = true;
-    for (const char* file : kFontFiles) {
-        if (QFile::exists(QString::fromLatin1(file))) {
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-        }
+    if (QFile::exists(QString::fromLatin1(kRegularFile))) {
+        QFontDatabase::addApplicationFont(QString::fromLatin1(kRegularFile));
+    }
+    QFile bold(QString::fromLatin1(kBoldFile));
+    if (bold.open(QIODevice::ReadOnly)) {
+        QFontDatabase::addApplicationFontFromData(BoldDrawnBold(bold.readAll()));
     }
 }
 

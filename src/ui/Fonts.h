@@ -2,6 +2,7 @@
 // The windows are laid out for Tahoma at fixed pixel heights.
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 
 namespace ui {
@@ -9,6 +10,11 @@ namespace ui {
 // Makes Tahoma available to the program: the metric-compatible clone of Debian's fonts-wine,
 // which fontconfig does not list by itself. Without it Qt falls back to a wider face.
 void LoadFonts();
+
+// An sfnt (TrueType) bold face marked semi-bold and not bold, so that Qt draws it with
+// synthetic emboldening on top of its own design when bold is asked for. Data that is not a
+// whole sfnt file comes back unchanged.
+QByteArray BoldDrawnBold(QByteArray font);
 
 // Tahoma at `pixelSize` pixels, so that a high-DPI factor scales layout and font together.
 QFont Tahoma(int pixelSize, bool bold = false);

@@ -162,6 +162,11 @@ void TForm1::ApplyPixelFonts() {
             widget->setFont(font);
         }
     }
+    // Drop-down menus are windows of their own and take no font from the bar they belong to;
+    // they would show the desktop's default face.
+    for (QMenu* menu : {ui->Datei1, ui->Language1, ui->Hilfe1}) {
+        menu->setFont(ui->MainMenu1->font());
+    }
 }
 
 void TForm1::ApplyColours() {
