@@ -279,6 +279,36 @@ private slots:
         QCOMPARE(edit->text(), expected);
     }
 
+    // The locale's own decimal separator can be typed besides "," and "."; where the locale
+    // uses "," or ".", it is just another character and is dropped.
+    void keyFilterTakesTheLocaleSeparator_data() {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("expected");
+        const QChar arabic(0x066B);
+        QTest::newRow("Arabic separator") << arabic << QStringLiteral("12") + arabic + u'5';
+        QTest::newRow("comma locale") << QChar(u',') << "125";
+        QTest::newRow("point locale") << QChar(u'.') << "125";
+    }
+    void keyFilterTakesTheLocaleSeparator() {
+        QFETCH(QChar, separator);
+        QFETCH(QString, expected);
+        Fixture f;
+        f.w.SetDecimalSeparator(separator);
+        QLineEdit* edit = f.Edit("Edit2");
+        edit->setText("12");
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(0x066B)),
+                            Qt::NoModifier);
+        QTest::keyClicks(edit, "5");
+        QCOMPARE(edit->text(), expected);
+        // An input method's commit takes the same rule.
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(QChar(0x066B)));
+        edit->setText("12");
+        QApplication::sendEvent(edit, &commit);
+        QTest::keyClicks(edit, "5");
+        QCOMPARE(edit->text(), expected);
+    }
+
     void keyFilterKeepsEditingKeys() {
         Fixture f;
         QLineEdit* edit = f.Edit("Edit2");
@@ -369,6 +399,95 @@ private slots:
         edit->setText("12");
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), text, modifiers);
         QCOMPARE(edit->text(), expected);
+    }
+
+    // Return and Enter in an input field run the Calculate command as a click on Berechnen
+    // does: the same boxes, results and state, and the field keeps its text and the focus.
+    void returnRunsCalculate_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("diameter");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("stress");
+        const QString length =
+            QString::fromUtf16(u"Hinweis!: Bitte L\u00e4nge (Geradanteil) des Stabes angeben!");
+        QTest::newRow("Return in Edit1 at start") << "Edit1" << int(Qt::Key_Return) << "0"
+                                                  << "0" << QStringList{length} << " ";
+        QTest::newRow("keypad Enter in Edit2 at start") << "Edit2" << int(Qt::Key_Enter) << "0"
+                                                        << "0" << QStringList{length} << " ";
+        QTest::newRow("Return in Edit3, complete") << "Edit3" << int(Qt::Key_Return) << "20"
+                                                   << "1000" << QStringList{} << "137 N/mm^2";
+        QTest::newRow("keypad Enter in Edit5, complete") << "Edit5" << int(Qt::Key_Enter) << "20"
+                                                         << "1000" << QStringList{} << "137 N/mm^2";
+        QTest::newRow("Return in Edit6, complete") << "Edit6" << int(Qt::Key_Return) << "20"
+                                                   << "1000" << QStringList{} << "137 N/mm^2";
+        QTest::newRow("Return in Edit1, diameter capped")
+            << "Edit1" << int(Qt::Key_Return) << "30"
+            << "1000" << QStringList{kNotice} << "171 N/mm^2";
+        QTest::newRow("keypad Enter in Edit2, unreadable length")
+            << "Edit2" << int(Qt::Key_Enter) << "20"
+            << "1.000" << QStringList{"Razoriredorar: '1.000' is not a valid floating point value."}
+            << "";
+    }
+    void returnRunsCalculate() {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(QString, diameter);
+        QFETCH(QString, length);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, stress);
+        // What the user sees after the command, from the same inputs, once run by the key in
+        // `field` and once by a click on Berechnen.
+        const auto run = [&](bool byKey) {
+            Fixture f;
+            f.Get<QRadioButton>("RadioButton5")->setChecked(true);  // Edit5 takes input
+            f.Get<QRadioButton>("RadioButton3")->setChecked(true);  // Edit6 too
+            f.Edit("Edit1")->setText(diameter);
+            f.Edit("Edit2")->setText(length);
+            f.Edit("Edit3")->setText("10");
+            QLineEdit* edit = f.Edit(qPrintable(field));
+            edit->setFocus();
+            if (byKey) {
+                QTest::keyClick(edit, Qt::Key(key),
+                                key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            } else {
+                f.Calculate();
+            }
+            QStringList seen = f.boxes.Texts();
+            for (const char* name : {"StaticText4", "StaticText5", "StaticText10"}) {
+                seen << f.Shown(name);
+            }
+            for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit5", "Edit6"}) {
+                seen << f.Edit(name)->text();
+            }
+            seen << f.Verdict().name() << QString::number(f.w.State().LiveRecalculationArmed());
+            // The focus stays in the field.
+            f.w.activateWindow();
+            if (QTest::qWaitForWindowActive(&f.w)) {
+                seen << QApplication::focusWidget()->objectName();
+            }
+            return seen;
+        };
+        const QStringList byKey = run(true);
+        const QStringList byClick = run(false);
+        QCOMPARE(byKey.mid(0, boxes.size()), boxes);
+        QCOMPARE(byKey[boxes.size() + 1], stress);
+        QCOMPARE(byKey.last(), field);
+        QCOMPARE(byKey, byClick);
+    }
+
+    // A held Return runs the command once: the repeats the keyboard sends do nothing.
+    void heldReturnRunsCalculateOnce() {
+        Fixture f;
+        QLineEdit* edit = f.Edit("Edit2");
+        for (bool repeat : {false, true, true}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                            repeat);
+            QApplication::sendEvent(edit, &press);
+        }
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QCOMPARE(edit->text(), "0");
     }
 
     void presets_data() {

@@ -22,6 +22,14 @@ private slots:
         QTest::newRow("LC_NUMERIC French")
             << QByteArray("LC_NUMERIC") << QByteArray("fr_FR") << QChar(u',');
         QTest::newRow("LANG C") << QByteArray("LANG") << QByteArray("C") << QChar(u'.');
+        // Arabic and Persian conventions write U+066B, the Arabic decimal separator.
+        for (const char* locale : {"ar_EG.UTF-8", "fa_IR.UTF-8", "ps_AF.UTF-8", "ar_SA"}) {
+            QTest::addRow("LC_ALL %s", locale)
+                << QByteArray("LC_ALL") << QByteArray(locale) << QChar(0x066B);
+        }
+        // A name no locale has falls back to the C conventions.
+        QTest::newRow("LC_ALL unknown")
+            << QByteArray("LC_ALL") << QByteArray("xx_YY.UTF-8") << QChar(u'.');
     }
     void separatorFromTheLocale() {
         QFETCH(QByteArray, variable);

@@ -76,8 +76,11 @@ void SetHiddenText(QLineEdit* edit, bool hidden) {
     edit->setPalette(palette);
 }
 
-bool AllowedCharacter(QChar c) {
-    return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'\b';
+// Digits, both separators and backspace, and the locale's own decimal separator where it is
+// neither (U+066B in Arabic and Persian locales), so that every locale can type a fraction.
+bool AllowedCharacter(QChar c, QChar decimalSeparator) {
+    return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'\b' ||
+           c == decimalSeparator;
 }
 
 // Whether a line edit takes the key's text as typed input. It keeps Ctrl and Ctrl+Shift for its
@@ -276,7 +279,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         const auto* input = static_cast<QInputMethodEvent*>(event);
         const QString commit = input->commitString();
         if (std::none_of(commit.begin(), commit.end(),
-                         [](QChar c) { return !AllowedCharacter(c); })) {
+                         [this](QChar c) { return !AllowedCharacter(c, m_decimalSeparator); })) {
             return false;
         }
         // Only the text is dropped: the same event ends the composition (a dead key's accent
@@ -327,12 +330,21 @@ bool TForm1::Edit1KeyPress(QObject* sender, QKeyEvent* key) {
         spin->Step(key->key() == Qt::Key_Up ? 1 : -1);
         return true;
     }
+    // Return and Enter run the Calculate command as a click on Berechnen does, so the keyboard
+    // alone can start the first calculation. A held key runs it once, not once per repeat.
+    if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (!key->isAutoRepeat()) {
+            ui->Berechnen->click();
+        }
+        return true;
+    }
     // Typed characters other than digits, separators and backspace are discarded, whatever
     // modifiers are held. Shortcuts (Ctrl or Ctrl+Shift alone) and keys that type control
-    // characters (Delete, Tab, Return, Escape, Ctrl+letter on X11) type nothing and pass, so
+    // characters (Delete, Tab, Escape, Ctrl+letter on X11) type nothing and pass, so
     // paste, copy, undo and navigation keep working.
     const QString text = key->text();
-    if (text.isEmpty() || (text.size() == 1 && AllowedCharacter(text[0]))) {
+    if (text.isEmpty() || (text.size() == 1 && AllowedCharacter(text[0], m_decimalSeparator))) {
         return false;
     }
     return TypesText(*key);

@@ -41,7 +41,7 @@ public:
     // The handlers. Each takes the control that raised the event and ignores it.
     void FormActivate(QObject* sender);
     void Edit1Change(QObject* sender);
-    bool Edit1KeyPress(QObject* sender, QKeyEvent* key);  // true: the character is discarded
+    bool Edit1KeyPress(QObject* sender, QKeyEvent* key);  // true: the key goes no further
     void RadioButton1Click(QObject* sender);
     void RadioButton4Click(QObject* sender);
     void CheckBox1Click(QObject* sender);
