@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program in a real X server: what the window manager and taskbar read from its
-// window, a screenshot that shows the window, and a clean exit when the window is closed.
+// window, what the screen shows of it, and a clean exit when the window is closed.
 // Runs under xvfb-run.
+#include <QDir>
+#include <QImage>
 #include <QProcess>
-#include <QSet>
 #include <QTest>
 #include <memory>
+
+#include "PictureCompare.h"
 
 // Xlib's macros clash with Qt's names; it comes after Qt.
 #include <X11/Xatom.h>
@@ -14,6 +17,9 @@
 
 #ifndef RAZ_PROGRAM
 #error "RAZ_PROGRAM names the program under test"
+#endif
+#ifndef RAZ_REFERENCE_DIR
+#error "RAZ_REFERENCE_DIR names the folder of the reference pictures"
 #endif
 
 namespace {
@@ -105,7 +111,7 @@ private slots:
         QCOMPARE(hints.min_height, hints.max_height);
         QCOMPARE(hints.min_width, 518);
 
-        // A screenshot of the screen shows the window, not a blank screen.
+        // What the X server shows of the window is the start-up picture of the window test.
         QTest::qWait(500);
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, window, &attributes);
@@ -113,14 +119,21 @@ private slots:
             XGetImage(display, DefaultRootWindow(display), attributes.x, attributes.y,
                       unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
         QVERIFY(image);
-        QSet<unsigned long> colours;
-        for (int y = 0; y < attributes.height; y += 2) {
-            for (int x = 0; x < attributes.width; x += 2) {
-                colours.insert(XGetPixel(image, x, y));
+        QImage shown(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y) {
+            for (int x = 0; x < attributes.width; ++x) {
+                shown.setPixel(x, y, QRgb(0xff000000u | (XGetPixel(image, x, y) & 0xffffffu)));
             }
         }
         XDestroyImage(image);
-        QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+        const PictureComparison comparison =
+            ComparePictures(shown, QImage(QStringLiteral(RAZ_REFERENCE_DIR "/main-start-de.png")));
+        if (!comparison.Passes()) {
+            QDir().mkpath(QStringLiteral("picture-diff"));
+            shown.save(QStringLiteral("picture-diff/x11-main-start-de-got.png"));
+            comparison.picture.save(QStringLiteral("picture-diff/x11-main-start-de-diff.png"));
+        }
+        QVERIFY2(comparison.Passes(), qPrintable(comparison.Describe()));
         // Centred on the screen.
         const int screenWidth = DisplayWidth(display, DefaultScreen(display));
         QVERIFY(qAbs(attributes.x + attributes.width / 2 - screenWidth / 2) <= 2);

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The two windows as drawn, pixel by pixel, against reference pictures kept beside the tests:
+// the main window at start-up, with results in English and German, with a red verdict and with
+// the check switched off, and the About dialog. A small tolerance lets through what a different
+// rasteriser (another CPU, an emulator) changes in the last bits of anti-aliased edges.
+//
+// tools/redraw-references.sh redraws the pictures after a wanted change of looks and writes an
+// image of each difference for a human to look at; a failing run writes the picture it got and
+// the difference into picture-diff/ under its working directory.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+
+#include "About.h"
+#include "PictureCompare.h"
+#include "Unit1.h"
+
+#ifndef RAZ_REFERENCE_DIR
+#error "RAZ_REFERENCE_DIR names the folder of the reference pictures"
+#endif
+
+namespace {
+
+QImage Drawn(QWidget* window) {
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void ShowActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// The main window in a state reached the way a user gets there, by the program's own handlers.
+using Steps = std::function<void(TForm1&)>;
+
+QLineEdit* Edit(TForm1& w, const char* name) {
+    return w.findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+void Click(TForm1& w, const char* name) {
+    w.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
+}
+
+void Enter(TForm1& w, const QString& diameter, const QString& length, const QString& angle) {
+    Edit(w, "Edit1")->setText(diameter);
+    Edit(w, "Edit2")->setText(length);
+    Edit(w, "Edit3")->setText(angle);
+    Click(w, "Berechnen");
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(std::function<void(QWidget&)>)
+
+class TestWindowPictures : public QObject {
+    Q_OBJECT
+
+    // Compares with the reference, or writes it when the redraw script asks for that.
+    void Check(const QImage& got, const QString& name) {
+        const QString reference = QStringLiteral(RAZ_REFERENCE_DIR "/%1.png").arg(name);
+        const QString redraw = qEnvironmentVariable("RAZ_REDRAW_REFERENCES");
+        const QString diffDir =
+            qEnvironmentVariable("RAZ_PICTURE_DIFF_DIR", QDir::current().filePath("picture-diff"));
+        const QImage expected(reference);
+        const PictureComparison comparison = ComparePictures(got, expected);
+        const auto writeDiff = [&] {
+            QDir().mkpath(diffDir);
+            got.save(QDir(diffDir).filePath(name + QStringLiteral("-got.png")));
+            if (comparison.sameSize) {
+                comparison.picture.save(QDir(diffDir).filePath(name + QStringLiteral("-diff.png")));
+            }
+        };
+        if (!redraw.isEmpty()) {
+            if (!comparison.sameSize || comparison.worst > 0) {
+                writeDiff();
+                QVERIFY(got.save(QDir(redraw).filePath(name + QStringLiteral(".png"))));
+                qInfo("%s redrawn (%s)", qPrintable(name), qPrintable(comparison.Describe()));
+            }
+            return;
+        }
+        if (!comparison.Passes()) {
+            writeDiff();
+        }
+        QVERIFY2(!expected.isNull(), qPrintable(QStringLiteral("no reference ") + reference));
+        QVERIFY2(comparison.Passes(),
+                 qPrintable(comparison.Describe() + QStringLiteral("; see ") + diffDir));
+    }
+
+private slots:
+    void initTestCase() {
+        // A text cursor that blinks would be in one picture and not in the next.
+        QApplication::setCursorFlashTime(0);
+    }
+
+    void mainWindow_data() {
+        QTest::addColumn<Steps>("steps");
+        QTest::newRow("main-start-de") << Steps([](TForm1&) {});
+        // d 20, l 1000, angle 10 at G 78500: 215,196 Nm and 137 N/mm^2, within the limit.
+        QTest::newRow("main-result-en") << Steps([](TForm1& w) {
+            Click(w, "SpeedButton1");
+            Enter(w, "20", "1000", "10");
+        });
+        // d 20, l 600, angle 30: 1075,982 Nm and 685 N/mm^2, close to the 700 allowed.
+        QTest::newRow("main-borderline-de")
+            << Steps([](TForm1& w) { Enter(w, "20", "600", "30"); });
+        // G 81500 and angle 50: 711 N/mm^2 over the 700 allowed, the torque blanked.
+        QTest::newRow("main-red-en") << Steps([](TForm1& w) {
+            Click(w, "SpeedButton1");
+            Click(w, "RadioButton6");
+            Enter(w, "20", "1000", "50");
+        });
+        // The same with the check switched off: the torque stays, no verdict colour.
+        QTest::newRow("main-checkoff-de") << Steps([](TForm1& w) {
+            Click(w, "RadioButton6");
+            Click(w, "CheckBox1");
+            Enter(w, "20", "1000", "50");
+        });
+    }
+    void mainWindow() {
+        QFETCH(Steps, steps);
+        TForm1 w;
+        w.SetDecimalSeparator(u',');
+        ShowActive(&w);
+        steps(w);
+        QApplication::processEvents();
+        const QImage first = Drawn(&w);
+        // Nothing left to change by itself: the same picture a moment later.
+        QTest::qWait(100);
+        QCOMPARE(Drawn(&w), first);
+        Check(first, QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    void aboutDialog() {
+        TFormAbout about;
+        ShowActive(&about);
+        QApplication::processEvents();
+        Check(Drawn(&about), QStringLiteral("about"));
+    }
+
+    // The tolerance is no blindfold: small faults of looks fail the comparison.
+    void faultsAreSeen_data() {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<std::function<void(QWidget&)>>("fault");
+        const auto find = [](QWidget& window, const char* name) {
+            return window.findChild<QWidget*>(QString::fromLatin1(name));
+        };
+        QTest::newRow("row caption not bold")
+            << "main-start-de" << std::function<void(QWidget&)>([=](QWidget& w) {
+                   QWidget* caption = find(w, "StaticText1");
+                   QFont font = caption->font();
+                   font.setBold(false);
+                   caption->setFont(font);
+               });
+        QTest::newRow("Calculate button a pixel lower")
+            << "main-start-de" << std::function<void(QWidget&)>([=](QWidget& w) {
+                   QWidget* button = find(w, "Berechnen");
+                   button->move(button->pos() + QPoint(0, 1));
+               });
+        QTest::newRow("torque heading a pixel larger")
+            << "main-start-de" << std::function<void(QWidget&)>([=](QWidget& w) {
+                   QWidget* heading = find(w, "StaticText11");
+                   QFont font = heading->font();
+                   font.setPixelSize(font.pixelSize() + 1);
+                   heading->setFont(font);
+               });
+        QTest::newRow("product name not bold")
+            << "about" << std::function<void(QWidget&)>([=](QWidget& w) {
+                   QWidget* name = find(w, "ProductName");
+                   QFont font = name->font();
+                   font.setBold(false);
+                   name->setFont(font);
+               });
+    }
+    void faultsAreSeen() {
+        QFETCH(QString, reference);
+        QFETCH(std::function<void(QWidget&)>, fault);
+        TForm1 main;
+        main.SetDecimalSeparator(u',');
+        TFormAbout about;
+        QWidget& window = reference == u"about" ? static_cast<QWidget&>(about) : main;
+        ShowActive(&window);
+        const QImage expected(QStringLiteral(RAZ_REFERENCE_DIR "/%1.png").arg(reference));
+        QVERIFY(ComparePictures(Drawn(&window), expected).Passes());
+        fault(window);
+        QApplication::processEvents();
+        const PictureComparison comparison = ComparePictures(Drawn(&window), expected);
+        QVERIFY2(!comparison.Passes(), qPrintable(comparison.Describe()));
+    }
+};
+
+QTEST_MAIN(TestWindowPictures)
+#include "tst_windowpictures.moc"
