@@ -175,15 +175,12 @@ private slots:
                 calc::RoundHalfEven(calc::Store(calc::ComputeTorque(20, 1000, angle, 78500))));
             const double tau = calc::Store(calc::ComputeShearStress(torque, 20));
             const Extended target = Extended(tau) / calc::kBorderlineFactor;
-            char digits[64];
-            std::snprintf(digits, sizeof digits, "%.18Le", target);
-            const QString base = QString::fromLatin1(digits);
+            const QString base = QString::fromStdString(calc::ScientificText(target, 19));
             const Extended step = calc::ReadNumber(
                 QString("1e%1").arg(base.mid(base.indexOf('e') + 1).toInt() - 18), u'.');
             for (int k = -3; k <= 3; ++k) {
                 const Extended candidate = calc::ReadNumber(base, u'.') + k * step;
-                std::snprintf(digits, sizeof digits, "%.18Le", candidate);
-                const QString p = QString::fromLatin1(digits);
+                const QString p = QString::fromStdString(calc::ScientificText(candidate, 19));
                 if (calc::ReadNumber(p, u'.') * calc::kBorderlineFactor != Extended(tau)) {
                     continue;
                 }

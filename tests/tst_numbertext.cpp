@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing number text, storing, rounding, and the formula chain.
 #include <QTest>
-#include <cstdio>
+#include <cfloat>
+#include <cstdint>
 
 #include "Failures.h"
 #include "FloatingPoint.h"
@@ -9,14 +10,18 @@
 #include "NumberText.h"
 
 using calc::Extended;
+using calc::ExtendedFromBits;
 
 namespace {
 
 // Hex-float text, so that a failed comparison prints both values exactly.
 QString Hex(Extended v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%La", v);
-    return QString::fromLatin1(buffer);
+    return QString::fromStdString(calc::HexText(v));
+}
+
+// The extended value 2^exponent x significand / 2^63 from its bits.
+Extended Bits(int exponent, std::uint64_t significand, bool negative = false) {
+    return ExtendedFromBits(negative, static_cast<std::uint16_t>(16383 + exponent), significand);
 }
 
 }  // namespace
@@ -34,31 +39,32 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QChar>("separator");
         QTest::addColumn<Extended>("expected");
-        QTest::newRow("12,5") << "12,5" << QChar(u',') << 12.5L;
-        QTest::newRow("12.5 with .") << "12.5" << QChar(u'.') << 12.5L;
-        QTest::newRow(",") << "," << QChar(u',') << 0.0L;
-        QTest::newRow(". with .") << "." << QChar(u'.') << 0.0L;
-        QTest::newRow("5,") << "5," << QChar(u',') << 5.0L;
-        QTest::newRow(",5") << ",5" << QChar(u',') << 0.5L;
-        QTest::newRow("007") << "007" << QChar(u',') << 7.0L;
-        QTest::newRow(" 7 ") << " 7 " << QChar(u',') << 7.0L;
-        QTest::newRow("+5") << "+5" << QChar(u',') << 5.0L;
-        QTest::newRow("-5") << "-5" << QChar(u',') << -5.0L;
-        QTest::newRow("1e3") << "1e3" << QChar(u',') << 1000.0L;
-        QTest::newRow("1E") << "1E" << QChar(u',') << 1.0L;
-        QTest::newRow("1E+") << "1E+" << QChar(u',') << 1.0L;
-        QTest::newRow("2,5E-1") << "2,5E-1" << QChar(u',') << 0.25L;
-        QTest::newRow("-,") << "-," << QChar(u',') << -0.0L;
-        QTest::newRow(",E7") << ",E7" << QChar(u',') << 0.0L;
-        QTest::newRow("0E4999 scales nothing") << "0E4999" << QChar(u',') << 0.0L;
+        QTest::newRow("12,5") << "12,5" << QChar(u',') << Extended(12.5);
+        QTest::newRow("12.5 with .") << "12.5" << QChar(u'.') << Extended(12.5);
+        QTest::newRow(",") << "," << QChar(u',') << Extended(0.0);
+        QTest::newRow(". with .") << "." << QChar(u'.') << Extended(0.0);
+        QTest::newRow("5,") << "5," << QChar(u',') << Extended(5.0);
+        QTest::newRow(",5") << ",5" << QChar(u',') << Extended(0.5);
+        QTest::newRow("007") << "007" << QChar(u',') << Extended(7.0);
+        QTest::newRow(" 7 ") << " 7 " << QChar(u',') << Extended(7.0);
+        QTest::newRow("+5") << "+5" << QChar(u',') << Extended(5.0);
+        QTest::newRow("-5") << "-5" << QChar(u',') << Extended(-5.0);
+        QTest::newRow("1e3") << "1e3" << QChar(u',') << Extended(1000.0);
+        QTest::newRow("1E") << "1E" << QChar(u',') << Extended(1.0);
+        QTest::newRow("1E+") << "1E+" << QChar(u',') << Extended(1.0);
+        QTest::newRow("2,5E-1") << "2,5E-1" << QChar(u',') << Extended(0.25);
+        QTest::newRow("-,") << "-," << QChar(u',') << Extended(-0.0);
+        QTest::newRow(",E7") << ",E7" << QChar(u',') << Extended(0.0);
+        QTest::newRow("0E4999 scales nothing") << "0E4999" << QChar(u',') << Extended(0.0);
         // 30,64 is the worked example that hinges on exact scaling: one division by 10^2.
-        QTest::newRow("30,64") << "30,64" << QChar(u',') << 3064.0L / 100.0L;
+        QTest::newRow("30,64") << "30,64" << QChar(u',') << Bits(4, 0xf51eb851eb851eb8);
         QTest::newRow("19 digits exact")
-            << "1234567890123456789" << QChar(u',') << 1234567890123456789.0L;
-        QTest::newRow("10^27 exact") << "1E27" << QChar(u',') << 1e27L;
-        QTest::newRow("0,1 is one division") << "0,1" << QChar(u',') << 1.0L / 10.0L;
-        QTest::newRow("1E-4999 underflows silently") << "1E-4999" << QChar(u',') << 0.0L;
-        QTest::newRow("leading zeros") << QString(3000, u'0') + "1" << QChar(u',') << 1.0L;
+            << "1234567890123456789" << QChar(u',') << Extended(std::uint64_t{1234567890123456789});
+        QTest::newRow("10^27 exact") << "1E27" << QChar(u',') << Bits(89, 0xcecb8f27f4200f3a);
+        QTest::newRow("0,1 is one division")
+            << "0,1" << QChar(u',') << Bits(-4, 0xcccccccccccccccd);
+        QTest::newRow("1E-4999 underflows silently") << "1E-4999" << QChar(u',') << Extended(0.0);
+        QTest::newRow("leading zeros") << QString(3000, u'0') + "1" << QChar(u',') << Extended(1.0);
     }
     void readValid() {
         QFETCH(QString, text);
@@ -115,30 +121,31 @@ private slots:
     void write_data() {
         QTest::addColumn<Extended>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("0") << 0.0L << "0";
-        QTest::newRow("-0") << -0.0L << "0";
-        QTest::newRow("137") << 137.0L << "137";
+        QTest::newRow("0") << Extended(0.0) << "0";
+        QTest::newRow("-0") << Extended(-0.0) << "0";
+        QTest::newRow("137") << Extended(137.0) << "137";
         QTest::newRow("215.196") << Extended(215.196) << "215,196";
         QTest::newRow("0.215") << Extended(0.215) << "0,215";
         QTest::newRow("0.0001") << Extended(0.0001) << "0,0001";
         QTest::newRow("0.00001") << Extended(0.00001) << "1E-5";
-        QTest::newRow("123456789012345") << 123456789012345.0L << "123456789012345";
-        QTest::newRow("10^15") << 1e15L << "1E15";
-        QTest::newRow("1712478184991274") << 1712478184991274.0L << "1,71247818499127E15";
-        QTest::newRow("525381727089977.5") << 525381727089977.5L << "525381727089978";
+        QTest::newRow("123456789012345") << Extended(123456789012345.0) << "123456789012345";
+        QTest::newRow("10^15") << Extended(1e15) << "1E15";
+        QTest::newRow("1712478184991274") << Extended(1712478184991274.0) << "1,71247818499127E15";
+        QTest::newRow("525381727089977.5") << Extended(525381727089977.5) << "525381727089978";
         QTest::newRow("-215.196") << Extended(-215.196) << "-215,196";
-        QTest::newRow("1000") << 1000.0L << "1000";
+        QTest::newRow("1000") << Extended(1000.0) << "1000";
         QTest::newRow("0.1") << Extended(0.1) << "0,1";
         QTest::newRow("1.5E-5") << Extended(0.000015) << "1,5E-5";
-        QTest::newRow("carry to 1E15") << 999999999999999.5L << "1E15";
+        QTest::newRow("carry to 1E15") << Extended(999999999999999.5) << "1E15";
         QTest::newRow("1E300") << Extended(1e300) << "1E300";
         QTest::newRow("subnormal") << Extended(4.9406564584124654e-324) << "4,94065645841247E-324";
         // A tie at 18 digits goes to even before the 15-digit rounding sees it.
         // Digits first rounded to 18 then to 15: a tie at the 19th digit goes to even, and the
         // result decides the 16th digit.
         QTest::newRow("18-digit tie to odd rounds up")
-            << 1000000000000004995.0L << "1,00000000000001E18";
-        QTest::newRow("18-digit tie to even stays") << 1000000000000004985.0L << "1E18";
+            << Extended(std::uint64_t{1000000000000004995}) << "1,00000000000001E18";
+        QTest::newRow("18-digit tie to even stays")
+            << Extended(std::uint64_t{1000000000000004985}) << "1E18";
     }
     void write() {
         QFETCH(Extended, value);
@@ -179,21 +186,48 @@ private slots:
     }
 
     void beyondDoubleFailsOnlyWhenStored() {
+        // 10^500 lies between 2^1660 and 2^1661.
         const Extended big = calc::ReadNumber(u"1E500", u',');
-        QVERIFY(big > 1e499L && big < 1e501L);
+        QCOMPARE(calc::BitsOf(big).exponent, 16383 + 1660);
         QVERIFY_THROWS_EXCEPTION(calc::EOverflow, calc::Store(big));
     }
 
+    // Rounding to double: 53 of the 64 significand bits stay, ties to even, one rounding also
+    // into the subnormals; beyond the largest double EOverflow.
+    void store_data() {
+        QTest::addColumn<Extended>("value");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<bool>("overflow");
+        QTest::newRow("largest double") << Bits(1023, 0xfffffffffffff800) << DBL_MAX << false;
+        QTest::newRow("just below half an ulp above it")
+            << Bits(1023, 0xfffffffffffffbff) << DBL_MAX << false;
+        QTest::newRow("half an ulp above it, tie to even")
+            << Bits(1023, 0xfffffffffffffc00) << 0.0 << true;
+        QTest::newRow("2^1024") << Bits(1024, 0x8000000000000000) << 0.0 << true;
+        QTest::newRow("-2^1024") << Bits(1024, 0x8000000000000000, true) << 0.0 << true;
+        QTest::newRow("10^500") << Bits(1660, 0xf9b2ff649b8695d7) << 0.0 << true;
+        QTest::newRow("1 + 2^-53, tie to even") << Bits(0, 0x8000000000000400) << 1.0 << false;
+        QTest::newRow("1 + 3 x 2^-53, tie to even")
+            << Bits(0, 0x8000000000000c00) << 1.0 + 0x1p-51 << false;
+        QTest::newRow("1 + 2^-53 + 2^-63") << Bits(0, 0x8000000000000401) << 1.0 + 0x1p-52 << false;
+        QTest::newRow("subnormal 1e-320") << Extended(1e-320) << 1e-320 << false;
+        QTest::newRow("2^-1075, tie to zero") << Bits(-1075, 0x8000000000000000) << 0.0 << false;
+        QTest::newRow("3 x 2^-1076") << Bits(-1075, 0xc000000000000000) << 0x1p-1074 << false;
+        QTest::newRow("3 x 2^-1075, tie to even")
+            << Bits(-1074, 0xc000000000000000) << 0x1p-1073 << false;
+        QTest::newRow("2^-1400") << Bits(-1400, 0x8000000000000000) << 0.0 << false;
+        QTest::newRow("largest subnormal rounds up to the smallest normal")
+            << Bits(-1023, 0xffffffffffffffff) << 0x1p-1022 << false;
+    }
     void store() {
-        QCOMPARE(calc::Store(1e308L), 1e308);
-        QVERIFY_THROWS_EXCEPTION(calc::EOverflow, calc::Store(1e500L));
-        QVERIFY_THROWS_EXCEPTION(calc::EOverflow, calc::Store(-1e309L));
-        // Tiny values become subnormals or zero without a failure.
-        QCOMPARE(calc::Store(1e-320L), 1e-320);
-        QCOMPARE(calc::Store(1e-400L), 0.0);
-        // Ties to even: 1 + 2^-53 lies halfway between 1 and the next double.
-        QCOMPARE(calc::Store(1.0L + 0x1p-53L), 1.0);
-        QCOMPARE(calc::Store(1.0L + 0x3p-53L), 1.0 + 0x1p-51);
+        QFETCH(Extended, value);
+        QFETCH(double, expected);
+        QFETCH(bool, overflow);
+        if (overflow) {
+            QVERIFY_THROWS_EXCEPTION(calc::EOverflow, calc::Store(value));
+        } else {
+            QCOMPARE(calc::Store(value), expected);
+        }
     }
 
     // The formula chain as the Calculate command runs it, stores included.
@@ -229,19 +263,19 @@ private slots:
         QCOMPARE(qint64(mr), roundedTorque);
         const double stress = calc::Store(calc::ComputeShearStress(mr, d));
         QCOMPARE(calc::RoundHalfEven(stress), roundedStress);
-        const double nm = calc::Store(Extended(mr) / 1000.0L);
+        const double nm = calc::Store(Extended(mr) / Extended(1000));
         QCOMPARE(calc::WriteNumber(nm, u'.'), torqueText);
     }
 
     void formulaValues() {
         // The unrounded values of the first rows, to the digits known.
         const Extended t = calc::ComputeTorque(20, 1000, 10, 78500);
-        QVERIFY2(t > 215196.355L && t < 215196.356L, qPrintable(Hex(t)));
+        QVERIFY2(t > Extended(215196.355) && t < Extended(215196.356), qPrintable(Hex(t)));
         const Extended s = calc::ComputeShearStress(215196, 20);
-        QVERIFY2(s > 136.998L && s < 136.999L, qPrintable(Hex(s)));
+        QVERIFY2(s > Extended(136.998) && s < Extended(136.999), qPrintable(Hex(s)));
         // 0.95 at extended precision makes these products exact.
-        QCOMPARE(Hex(700.0L * calc::kBorderlineFactor), Hex(665.0L));
-        QCOMPARE(Hex(1020.0L * calc::kBorderlineFactor), Hex(969.0L));
+        QCOMPARE(Hex(Extended(700) * calc::kBorderlineFactor), Hex(Extended(665)));
+        QCOMPARE(Hex(Extended(1020) * calc::kBorderlineFactor), Hex(Extended(969)));
     }
 
     void roundingFailuresOfTheChain() {

@@ -53,7 +53,7 @@ public:
             Control::StaticText5,
             WriteNumber(static_cast<Extended>(RoundHalfEven(m_state.ShearStress)), m_separator) +
                 QStringLiteral(" N/mm^2"));
-        m_state.Torque = Store(static_cast<Extended>(m_state.Torque) / 1000.0L);
+        m_state.Torque = Store(Extended(m_state.Torque) / Extended(1000));
         m_window.SetText(Control::StaticText4,
                          WriteNumber(m_state.Torque, m_separator) + QStringLiteral(" Nm"));
         // 8. The stress check.

@@ -4,11 +4,28 @@
 #include <cfenv>
 #include <cstdint>
 
-#if !defined(__x86_64__) && !defined(__i386__)
-#error "the arithmetic needs the x87 extended format"
-#endif
+#include "Extended.h"
 
 namespace calc {
+
+#if RAZ_EXTENDED_SOFTWARE
+
+// The extended arithmetic is integer arithmetic; only the rounding of doubles to whole numbers
+// uses the floating-point unit, and it needs rounding to nearest.
+void InitFloatingPoint() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::fesetround(FE_TONEAREST);
+}
+
+bool FloatingPointReady() {
+    return std::fegetround() == FE_TONEAREST;
+}
+
+#else
+
+#if !defined(__x86_64__) && !defined(__i386__)
+#error "the native extended type needs the x87 unit"
+#endif
 
 namespace {
 
@@ -45,5 +62,7 @@ bool FloatingPointReady() {
     return (X87Control() & kX87Mask) == (kX87Control & kX87Mask) &&
            (Mxcsr() & kMxcsrMask) == kMxcsr;
 }
+
+#endif
 
 }  // namespace calc

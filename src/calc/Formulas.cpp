@@ -16,14 +16,14 @@ Extended ComputeTorque(double diameter, double straightLength, double twistAngle
     p = p * kPi;
     // 3. The divisor.
     Extended q = kDegreesPerRadian * straightLength;
-    q = q * 32.0L;
+    q = q * Extended(32);
     // 4. The quotient.
     return p / q;
 }
 
 Extended ComputeShearStress(double roundedTorque, double diameter) {
     // 1. The numerator.
-    const Extended s = 16.0L * roundedTorque;
+    const Extended s = Extended(16) * roundedTorque;
     // 2. pi * d^3, one product at a time.
     const Extended d = diameter;
     Extended w = d * d;

@@ -7,10 +7,12 @@
 
 namespace calc {
 
-// Degrees per radian as on the formula sheet: the rounded 57.3, not 180/pi.
-inline constexpr Extended kDegreesPerRadian = 57.3L;
-// The lower edge of the borderline band, as a fraction of the permissible stress.
-inline constexpr Extended kBorderlineFactor = 0.95L;
+// Degrees per radian as on the formula sheet: the rounded 57.3, not 180/pi; the extended value
+// nearest to 57.3.
+inline constexpr Extended kDegreesPerRadian = ExtendedFromBits(false, 0x4004, 0xe533333333333333);
+// The lower edge of the borderline band, as a fraction of the permissible stress: the extended
+// value nearest to 0.95, so that 0.95 x 700 is exactly 665.
+inline constexpr Extended kBorderlineFactor = ExtendedFromBits(false, 0x3ffe, 0xf333333333333333);
 
 // Torque M_t = G * d^4 * angle * pi / (l * 57.3 * 32) in N*mm, for l and d non-zero.
 //   (20, 1000, 10, 78500) -> 215196.355...

@@ -19,6 +19,8 @@ constexpr int kExponentDigitLimit = 500;
 constexpr int kLargestPowerStep = 4096;
 // 2^63: whole numbers from -2^63 up to below it fit a signed 64-bit integer.
 constexpr double kInt64Limit = 0x1p63;
+// The base of the digits, exactly.
+constexpr Extended kTen = 10;
 
 bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -98,25 +100,25 @@ bool Scan(QStringView text, QChar separator, Scanned& out) {
 
 // 10^(2^j), each rounded once to the extended format (exact up to 10^16).
 constexpr Extended kPowersOfTen[] = {
-    0xa.000000000000000p+0L,     // 10^1
-    0xc.800000000000000p+3L,     // 10^2
-    0x9.c40000000000000p+10L,    // 10^4
-    0xb.ebc200000000000p+23L,    // 10^8
-    0x8.e1bc9bf04000000p+50L,    // 10^16
-    0x9.dc5ada82b70b59ep+103L,   // 10^32
-    0xc.2781f49ffcfa6d5p+209L,   // 10^64
-    0x9.3ba47c980e98ce0p+422L,   // 10^128
-    0xa.a7eebfb9df9de8ep+847L,   // 10^256
-    0xe.319a0aea60e91c7p+1697L,  // 10^512
-    0xc.976758681750c17p+3398L,  // 10^1024
-    0x9.e8b3b5dc53d5de5p+6800L,  // 10^2048
-    0xc.46052028a20979bp+13603L  // 10^4096
+    ExtendedFromBits(false, 0x4002, 0xa000000000000000),  // 10^1
+    ExtendedFromBits(false, 0x4005, 0xc800000000000000),  // 10^2
+    ExtendedFromBits(false, 0x400c, 0x9c40000000000000),  // 10^4
+    ExtendedFromBits(false, 0x4019, 0xbebc200000000000),  // 10^8
+    ExtendedFromBits(false, 0x4034, 0x8e1bc9bf04000000),  // 10^16
+    ExtendedFromBits(false, 0x4069, 0x9dc5ada82b70b59e),  // 10^32
+    ExtendedFromBits(false, 0x40d3, 0xc2781f49ffcfa6d5),  // 10^64
+    ExtendedFromBits(false, 0x41a8, 0x93ba47c980e98ce0),  // 10^128
+    ExtendedFromBits(false, 0x4351, 0xaa7eebfb9df9de8e),  // 10^256
+    ExtendedFromBits(false, 0x46a3, 0xe319a0aea60e91c7),  // 10^512
+    ExtendedFromBits(false, 0x4d48, 0xc976758681750c17),  // 10^1024
+    ExtendedFromBits(false, 0x5a92, 0x9e8b3b5dc53d5de5),  // 10^2048
+    ExtendedFromBits(false, 0x7525, 0xc46052028a20979b),  // 10^4096
 };
 
 // 10^n for 0 <= n <= kLargestPowerStep, as a product of the table's powers: exact up to
 // 10^27, and within a few units of the last place beyond, where no product is exact.
 Extended PowerOfTen(int n) {
-    Extended result = 1.0L;
+    Extended result = 1;
     for (int j = 0; n > 0; ++j, n >>= 1) {
         if (n & 1) {
             result *= kPowersOfTen[j];
@@ -127,27 +129,27 @@ Extended PowerOfTen(int n) {
 
 // Stage 2: the value. False when a step leaves the extended range.
 bool Evaluate(QStringView text, const Scanned& s, Extended& out) {
-    Extended value = 0.0L;
+    Extended value = 0;
     auto take = [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
-            value = value * 10.0L;
-            value = value + static_cast<Extended>(DigitValue(text[i]));
+            value = value * kTen;
+            value = value + Extended(DigitValue(text[i]));
         }
     };
     take(s.integerBegin, s.integerEnd);
     take(s.fractionBegin, s.fractionEnd);
-    if (std::isinf(value)) {
+    if (IsInf(value)) {
         return false;
     }
     long long k = static_cast<long long>(s.exponent) - (s.fractionEnd - s.fractionBegin);
-    if (value != 0.0L) {
+    if (value != 0) {
         const bool divide = k < 0;
         long long remaining = divide ? -k : k;
         while (remaining > 0) {
             const int step = static_cast<int>(std::min<long long>(remaining, kLargestPowerStep));
             const Extended power = PowerOfTen(step);
             value = divide ? value / power : value * power;
-            if (std::isinf(value)) {
+            if (IsInf(value)) {
                 return false;
             }
             remaining -= step;
@@ -157,11 +159,48 @@ bool Evaluate(QStringView text, const Scanned& s, Extended& out) {
     return true;
 }
 
+// Writes the first 18 significant digits of `magnitude` (finite, non-zero), rounded to nearest
+// with ties to even from its exact value, into `digits`; returns E, magnitude = 0.d1d2... x 10^E.
+int EighteenDigits(Extended magnitude, std::array<char, 24>& digits) {
+    std::array<char, 64> buffer{};
+    // Every conversion below gives the exact value's digits, correctly rounded, so a value that
+    // a double holds exactly (every value the command writes) takes the double one, which is
+    // several times faster.
+    const auto narrow = static_cast<double>(magnitude);
+    std::to_chars_result written{};
+    if (Extended(narrow) == magnitude) {
+        written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), narrow,
+                                std::chars_format::scientific, 17);
+    } else {
+#if RAZ_EXTENDED_SOFTWARE
+        const DecimalDigits decimal = ToDecimal(magnitude, 18);
+        std::uint64_t rest = decimal.digits;
+        for (std::size_t i = 18; i-- > 0; rest /= 10) {
+            digits[i] = static_cast<char>('0' + rest % 10);
+        }
+        return decimal.exponent + 18;
+#else
+        written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                std::chars_format::scientific, 17);
+#endif
+    }
+    std::size_t count = 0;
+    const char* p = buffer.data();
+    for (; p != written.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9' && count < digits.size()) {
+            digits[count++] = *p;
+        }
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, exponent);
+    return exponent + 1;
+}
+
 }  // namespace
 
 Extended ReadNumber(QStringView text, QChar decimalSeparator) {
     Scanned scanned;
-    Extended value = 0.0L;
+    Extended value = 0;
     if (!Scan(text, decimalSeparator, scanned) || !Evaluate(text, scanned, value)) {
         throw EConvertError(text.toString());
     }
@@ -170,36 +209,17 @@ Extended ReadNumber(QStringView text, QChar decimalSeparator) {
 
 QString WriteNumber(Extended value, QChar decimalSeparator) {
     // 1. Zero.
-    if (value == 0.0L) {
+    if (value == 0) {
         return QStringLiteral("0");
     }
     // 2. Digits: 18 significant digits, ties to even, then 15 where a sixteenth digit of 5 or
     //    more rounds up. The value is 0.d1d2... x 10^E.
-    const bool negative = std::signbit(value);
-    std::array<char, 64> buffer{};
-    const Extended magnitude = std::fabs(value);
-    // Both conversions give the exact value's digits, correctly rounded, so a value that a
-    // double holds exactly (every value the command writes) takes the double one, which is
-    // several times faster.
-    const auto narrow = static_cast<double>(magnitude);
-    const auto [end, ec] = static_cast<Extended>(narrow) == magnitude
-                               ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), narrow,
-                                               std::chars_format::scientific, 17)
-                               : std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                               magnitude, std::chars_format::scientific, 17);
+    const bool negative = SignBit(value);
     // The digits and the text are laid out in fixed buffers: the text is at most 23 characters
     // long, and a whole Calculate writes two numbers, so allocations would dominate.
     std::array<char, 24> digits{};
-    std::size_t count = 0;
-    const char* p = buffer.data();
-    for (; p != end && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9' && count < digits.size()) {
-            digits[count++] = *p;
-        }
-    }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
-    exponent += 1;
+    int exponent = EighteenDigits(Abs(value), digits);
+    std::size_t count = 18;
     const bool roundUp = digits[15] >= '5';
     count = 15;
     if (roundUp) {
@@ -272,7 +292,7 @@ QString WriteNumber(Extended value, QChar decimalSeparator) {
 }
 
 double Store(Extended value) {
-    const double stored = static_cast<double>(value);
+    const auto stored = static_cast<double>(value);
     if (std::isinf(stored)) {
         throw EOverflow();
     }

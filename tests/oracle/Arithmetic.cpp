@@ -42,14 +42,53 @@ int FitExtended(mpfr_ptr x, int ternary) {
     return mpfr_subnormalize(x, ternary, MPFR_RNDN);
 }
 
+// From and to the 80-bit encoding, so that either extended type is handed over exactly.
 void SetExtended(mpfr_ptr x, Extended value) {
     mpfr_set_prec(x, kExtendedBits);
-    mpfr_set_ld(x, value, MPFR_RNDN);
+    const calc::ExtendedBits bits = calc::BitsOf(value);
+    if (bits.exponent == 0x7fff) {
+        if ((bits.significand << 1) == 0) {
+            mpfr_set_inf(x, bits.negative ? -1 : 1);
+        } else {
+            mpfr_set_nan(x);
+        }
+        return;
+    }
+    mpfr_set_uj(x, bits.significand, MPFR_RNDN);
+    // significand x 2^(field - 16383 - 63); a subnormal has the scale of field 1.
+    const long field = bits.exponent == 0 ? 1 : bits.exponent;
+    mpfr_mul_2si(x, x, field - 16383 - 63, MPFR_RNDN);
+    if (bits.negative) {
+        mpfr_neg(x, x, MPFR_RNDN);
+    }
 }
 
 Extended GetExtended(mpfr_srcptr x) {
     // Exact: x is an extended value.
-    return mpfr_get_ld(x, MPFR_RNDN);
+    if (mpfr_nan_p(x)) {
+        return calc::ExtendedFromBits(true, 0x7fff, 0xc000000000000000);
+    }
+    const bool negative = mpfr_signbit(x) != 0;
+    if (mpfr_inf_p(x)) {
+        return calc::ExtendedFromBits(negative, 0x7fff, 0x8000000000000000);
+    }
+    if (mpfr_zero_p(x)) {
+        return calc::ExtendedFromBits(negative, 0, 0);
+    }
+    // |x| = 0.1b... x 2^e = significand x 2^(e - 64).
+    Number m;
+    mpfr_abs(m.get(), x, MPFR_RNDN);
+    const long e = static_cast<long>(mpfr_get_exp(x));
+    long field = e - 1 + 16383;
+    long scale = 64 - e;
+    if (field < 1) {
+        // A subnormal: the scale of field 1, without the leading bit.
+        scale = 16383 + 63 - 1;
+        field = 0;
+    }
+    mpfr_mul_2si(m.get(), m.get(), scale, MPFR_RNDN);
+    const auto significand = static_cast<std::uint64_t>(mpfr_get_uj(m.get(), MPFR_RNDN));
+    return calc::ExtendedFromBits(negative, static_cast<std::uint16_t>(field), significand);
 }
 
 void Multiply(mpfr_ptr x, mpfr_srcptr a, mpfr_srcptr b) {
@@ -92,7 +131,7 @@ Stored Store(Extended value) {
     mp::SetExtended(x.get(), value);
     Stored result;
     if (mpfr_zero_p(x.get())) {
-        result.value = std::signbit(value) ? -0.0 : 0.0;
+        result.value = calc::SignBit(value) ? -0.0 : 0.0;
         return result;
     }
     Number rounded(mp::kExtendedBits);
@@ -115,7 +154,7 @@ Stored Store(Extended value) {
     }
     result.value = mpfr_get_d(rounded.get(), MPFR_RNDN);
     if (result.value == 0) {
-        result.value = std::signbit(value) ? -0.0 : 0.0;
+        result.value = calc::SignBit(value) ? -0.0 : 0.0;
     }
     return result;
 }

@@ -24,6 +24,7 @@ constexpr unsigned kExponentCap = 500;
 // 10^27 = 2^27 x 5^27 with 5^27 < 2^64.
 constexpr int kExactDigits = 19;
 constexpr long long kExactPower = 27;
+constexpr double kLog10Of2 = 0.30102999566398120;
 // log2 of the largest extended value's bound and of half the smallest subnormal.
 constexpr double kOverflowLog2 = 16384;
 constexpr double kHalfSmallestLog2 = -16446;
@@ -207,7 +208,9 @@ std::string WriteNumber(Extended value, char separator) {
     mpfr_abs(x.get(), x.get(), MPFR_RNDN);
     Integer m;
     const long e = static_cast<long>(mpfr_get_z_2exp(m.get(), x.get()));
-    long exponent = static_cast<long>(std::floor(std::log10(std::fabs(value)))) + 1;
+    // A first guess from the binary exponent; the loop below corrects it.
+    long exponent =
+        static_cast<long>(std::floor(static_cast<double>(mpfr_get_exp(x.get())) * kLog10Of2)) + 1;
     Integer nineteen, low, high;
     mpz_ui_pow_ui(low.get(), 10, 18);
     mpz_ui_pow_ui(high.get(), 10, 19);
