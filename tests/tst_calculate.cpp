@@ -27,15 +27,13 @@ public:
     bool checkOff = false;
     QStringList boxes;     // "title: text" of every message box
     QStringList failures;  // messages of failure boxes
-    QStringList writes;    // every result write, in order
+    QStringList writes;    // every write into a field and every message box, in order
     calc::CalcState state;
     QChar separator = u',';
 
     QString Text(Control c) override { return texts.value(c); }
     void SetText(Control c, const QString& text) override {
-        if (c == Control::StaticText4 || c == Control::StaticText5 || c == Control::StaticText10) {
-            writes << QStringLiteral("%1=%2").arg(int(c)).arg(text);
-        }
+        writes << QStringLiteral("%1=%2").arg(int(c)).arg(text);
         if (texts.value(c) == text) {
             return;
         }
@@ -47,6 +45,7 @@ public:
     void SetVerdictColour(VerdictColour c) override { colour = c; }
     void ShowMessage(const QString& text, const QString& title) override {
         boxes << title + ": " + text;
+        writes << "box " + boxes.last();
     }
     bool StressCheckOff() override { return checkOff; }
 
@@ -85,6 +84,15 @@ public:
         texts[Control::Edit6] = e6;
     }
 };
+
+// What a run with the diameter capped from 30 to 25 writes, with the other inputs of the first
+// worked example: the notice first, then "25", whose change runs the nested Calculate, then the
+// outer run's same results.
+QStringList CappedRunWrites() {
+    const QStringList once{"6=171 N/mm^2", "5=525,382 Nm", "7=i.O."};
+    return QStringList{"box Hinweis!: Maximalwert in bezug auf DIN 2091 ist 25mm!", "0=25"} + once +
+           once;
+}
 
 }  // namespace
 
@@ -137,6 +145,11 @@ private slots:
             << QStringList{"25", "1000", "10", "78500", "700"} << "171 N/mm^2"
             << "525,382 Nm"
             << "i.O." << ok << 0;
+        // The stress comes from the rounded torque 27 (137.5098...), not from 26.8995...
+        // (136.998...).
+        QTest::newRow("1 100 20") << QStringList{"1", "100", "20", "78500", "700"} << "138 N/mm^2"
+                                  << "0,027 Nm"
+                                  << "i.O." << ok << 0;
         QTest::newRow("negative angle")
             << QStringList{"20", "1000", "-10", "78500", "700"} << "-137 N/mm^2"
             << "-215,196 Nm"
@@ -227,6 +240,9 @@ private slots:
             << QStringList{title + "Maximalwert in bezug auf DIN 2091 ist 25mm!",
                            title + "Bitte Verdrehwinkel angeben!"}
             << "25" << 25.0;
+        QTest::newRow("angle 0 before permissible 0")
+            << QStringList{"20", "100", "0", "78500", "0"}
+            << QStringList{title + "Bitte Verdrehwinkel angeben!"} << "20" << 20.0;
         QTest::newRow("permissible 00")
             << QStringList{"20", "100", "10", "78500", "00"}
             << QStringList{title + "Bitte zul\u00e4ssige Schubspannung angeben!"} << "20" << 20.0;
@@ -343,10 +359,8 @@ private slots:
         w.writes.clear();
         w.Type("30", "1000", "10", "78500", "700");
         w.Click();
-        QCOMPARE(w.boxes, QStringList{"Hinweis!: Maximalwert in bezug auf DIN 2091 ist 25mm!"});
         QCOMPARE(w.texts[Control::Edit1], "25");
-        const QStringList once{"6=171 N/mm^2", "5=525,382 Nm", "7=i.O."};
-        QCOMPARE(w.writes, once + once);
+        QCOMPARE(w.writes, CappedRunWrites());
         QCOMPARE(w.state.Diameter, 25.0);
     }
 
@@ -356,9 +370,7 @@ private slots:
         w.state.LanguageCode = "de";
         w.Type("30", "1000", "10", "78500", "700");
         w.Click();
-        QCOMPARE(w.boxes.size(), 1);
-        const QStringList once{"6=171 N/mm^2", "5=525,382 Nm", "7=i.O."};
-        QCOMPARE(w.writes, once + once);
+        QCOMPARE(w.writes, CappedRunWrites());
     }
 
     void capWithFailingComputationReportsTwice() {

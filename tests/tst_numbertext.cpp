@@ -86,6 +86,9 @@ private slots:
         QTest::newRow("two signs") << "+-1" << QChar(u',');
         QTest::newRow("sign after blank digits") << "1 -" << QChar(u',');
         QTest::newRow("1E5000") << "1E5000" << QChar(u',');
+        // The exponent stops at 500 whatever the value: these two would read as zero.
+        QTest::newRow("0E5000") << "0E5000" << QChar(u',');
+        QTest::newRow("1E-5000") << "1E-5000" << QChar(u',');
         QTest::newRow("1E4999 overflows") << "1E4999" << QChar(u',');
         QTest::newRow("E5") << "E5" << QChar(u',');
         QTest::newRow("two separators") << "1,2,3" << QChar(u',');
@@ -265,6 +268,53 @@ private slots:
         QCOMPARE(calc::RoundHalfEven(stress), roundedStress);
         const double nm = calc::Store(Extended(mr) / Extended(1000));
         QCOMPARE(calc::WriteNumber(nm, u'.'), torqueText);
+    }
+
+    // Each product and the quotient rounded to a 64-bit significand in the written order,
+    // worked out in exact rational arithmetic. With d = 7.9 and 0.3, (d^2)^2 rounds otherwise
+    // than ((d d) d) d; pi or 57.3 taken as a double moves every row.
+    void torque_data() {
+        QTest::addColumn<double>("d");
+        QTest::addColumn<double>("l");
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<double>("g");
+        QTest::addColumn<Extended>("expected");
+        QTest::newRow("20 1000 10")
+            << 20.0 << 1000.0 << 10.0 << 78500.0 << Bits(17, 0xd22716bf22faee24);  // 215196.355...
+        QTest::newRow("3 100 1") << 3.0 << 100.0 << 1.0 << 78500.0
+                                 << Bits(6, 0xd9e2e533f17a2118);  // 108.943...
+        QTest::newRow("25 1 1E10") << 25.0 << 1.0 << 1e10 << 78500.0
+                                   << Bits(58, 0xe950fcb5d5bd0ffa);  // 525381727089977472
+        QTest::newRow("7,9 333 45")
+            << 7.9 << 333.0 << 45.0 << 78500.0 << Bits(16, 0x8a449a3e17daa787);  // 70793.205...
+        QTest::newRow("0,3 7 3") << 0.3 << 7.0 << 3.0 << 78500.0
+                                 << Bits(-2, 0xef0d6aa53d98f8b5);  // 0.466899...
+    }
+    void torque() {
+        QFETCH(double, d);
+        QFETCH(double, l);
+        QFETCH(double, angle);
+        QFETCH(double, g);
+        QFETCH(Extended, expected);
+        QCOMPARE(Hex(calc::ComputeTorque(d, l, angle, g)), Hex(expected));
+    }
+
+    void shearStress_data() {
+        QTest::addColumn<double>("roundedTorque");
+        QTest::addColumn<double>("d");
+        QTest::addColumn<Extended>("expected");
+        QTest::newRow("215196 20")
+            << 215196.0 << 20.0 << Bits(7, 0x88ff7ecc4bc8788f);                 // 136.998...
+        QTest::newRow("109 3") << 109.0 << 3.0 << Bits(4, 0xa47bd2debc07155c);  // 20.5604...
+        QTest::newRow("525381727089977472 25")
+            << 525381727089977472.0 << 25.0 << Bits(47, 0x9bbfbd63e4376654);  // 171247818499127.4
+        QTest::newRow("70793 7,9") << 70793.0 << 7.9 << Bits(9, 0xb6d16e304fc1bf20);  // 731.272...
+    }
+    void shearStress() {
+        QFETCH(double, roundedTorque);
+        QFETCH(double, d);
+        QFETCH(Extended, expected);
+        QCOMPARE(Hex(calc::ComputeShearStress(roundedTorque, d)), Hex(expected));
     }
 
     void formulaValues() {

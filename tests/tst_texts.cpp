@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text tables and the order in which the language commands write them.
 #include <QTest>
+#include <algorithm>
+#include <utility>
 
 #include "Texts.h"
 
@@ -10,41 +12,137 @@ class TestTexts : public QObject {
     Q_OBJECT
 
 private slots:
-    void lookup_data() {
+    // Every text of the message table, as it is written down, blanks and spellings included.
+    void messages_data() {
         QTest::addColumn<TextId>("id");
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("title de") << TextId::MessageTitle << "de"
-                                  << "Hinweis!";
-        QTest::newRow("title usa") << TextId::MessageTitle << "usa"
-                                   << "Note!";
-        QTest::newRow("length de")
-            << TextId::PromptLength << "de"
-            << QString::fromUtf16(u"Bitte L\u00e4nge (Geradanteil) des Stabes angeben!");
-        QTest::newRow("stress eng") << TextId::PromptPermissibleStress << "eng"
-                                    << "Please enter permissibl Shear Stress!";
-        QTest::newRow("cap usa") << TextId::NoticeDiameterMax << "usa"
-                                 << "Come on, 25mm is more than enough!";
-        QTest::newRow("check off de")
-            << TextId::VerdictCheckOff << "de" << QString::fromUtf16(u"Pr\u00fcfung aus!");
-        QTest::newRow("ok de") << TextId::VerdictOk << "de"
-                               << "i.O.";
-        QTest::newRow("ok eng") << TextId::VerdictOk << "eng"
-                                << "OK";
-        QTest::newRow("ok usa") << TextId::VerdictOk << "usa"
-                                << "cool!";
-        QTest::newRow("code is case-sensitive") << TextId::VerdictOk << "DE"
-                                                << "";
-        QTest::newRow("code with blank") << TextId::VerdictOk << "de "
-                                         << "";
-        QTest::newRow("empty code") << TextId::VerdictOk << ""
-                                    << "";
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("hidden");
+        auto row = [](TextId id, const char* name, const char16_t* de, const char16_t* eng,
+                      const char16_t* usa) {
+            QTest::newRow(name) << id << QString::fromUtf16(de) << QString::fromUtf16(eng)
+                                << QString::fromUtf16(usa);
+        };
+        row(TextId::MessageTitle, "MessageTitle", u"Hinweis!", u"Note!", u"Note!");
+        row(TextId::PromptLength, "PromptLength",
+            u"Bitte L\u00e4nge (Geradanteil) des Stabes angeben!",
+            u"Please enter straigth length of rod!",
+            u"How about straigth length of rod, dumb ass!");
+        row(TextId::PromptDiameter, "PromptDiameter", u"Bitte Durchmesser angeben!",
+            u"Please enter diameter!", u"How about diameter, dumb ass!");
+        row(TextId::NoticeDiameterMax, "NoticeDiameterMax",
+            u"Maximalwert in bezug auf DIN 2091 ist 25mm!",
+            u"Maximum rating according to DIN 2091 is 25mm!",
+            u"Come on, 25mm is more than enough!");
+        row(TextId::PromptTwistAngle, "PromptTwistAngle", u"Bitte Verdrehwinkel angeben!",
+            u"Please enter travel angle!", u"How about travel angle, dumb ass!");
+        row(TextId::PromptPermissibleStress, "PromptPermissibleStress",
+            u"Bitte zul\u00e4ssige Schubspannung angeben!",
+            u"Please enter permissibl Shear Stress!",
+            u"How about permissibl Shear Stress, dumb ass!");
+        row(TextId::VerdictCheckOff, "VerdictCheckOff", u"Pr\u00fcfung aus!", u"no checking!",
+            u"I give a shit!");
+        row(TextId::VerdictBorderline, "VerdictBorderline", u"Grenzwertig!", u"borderline!",
+            u"You missed it almost!");
+        row(TextId::VerdictOutOfRange, "VerdictOutOfRange", u"zu hoch!", u"out of range!",
+            u"it will fuck up!");
+        row(TextId::VerdictOk, "VerdictOk", u"i.O.", u"OK", u"cool!");
     }
-    void lookup() {
+    void messages() {
         QFETCH(TextId, id);
+        QFETCH(QString, german);
+        QFETCH(QString, english);
+        QFETCH(QString, hidden);
+        QCOMPARE(lang::Text(id, "de"), german);
+        QCOMPARE(lang::Text(id, "eng"), english);
+        QCOMPARE(lang::Text(id, "usa"), hidden);
+    }
+
+    void unknownCodeGivesNoText_data() {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("code is case-sensitive") << "DE";
+        QTest::newRow("code with blank") << "de ";
+        QTest::newRow("empty code") << "";
+    }
+    void unknownCodeGivesNoText() {
         QFETCH(QString, code);
-        QFETCH(QString, text);
-        QCOMPARE(lang::Text(id, code), text);
+        QCOMPARE(lang::Text(TextId::VerdictOk, code), QString());
+    }
+
+    // Every cell of the caption table, and what each language command writes into the control.
+    void captions_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("startUp");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("hidden");
+        auto row = [](const char* control, const char16_t* startUp, const char16_t* de,
+                      const char16_t* eng, const char16_t* usa) {
+            QTest::newRow(control)
+                << QString::fromLatin1(control) << QString::fromUtf16(startUp)
+                << QString::fromUtf16(de) << QString::fromUtf16(eng) << QString::fromUtf16(usa);
+        };
+        row("Form1", u"Varn Razoriredorar", u"Razoriredorar", u"Zavorev Avo", u"Zavorev Avo");
+        row("Datei1", u"Datei", u"Datei", u"File", u"File");
+        row("Beenden1", u"Beenden", u"Beenden", u"Exit", u"I have enough");
+        row("Language1", u"Sprache", u"Sprache", u"Language", u"We don`t need that");
+        row("Hilfe1", u"Hilfe", u"Hilfe", u"Help", u"What?");
+        row("ber3", u"\u00dcber..", u"\u00dcber...", u"About...", u"Who the fuck did that...");
+        row("StaticText2", u" L\u00e4nge (Geradanteil) ", u" L\u00e4nge (Geradanteil) ",
+            u" Length (straigth part)", u" Straigth part length");
+        row("StaticText1", u" Stabdurchmesser", u" Stabdurchmesser", u" Rod Diameter",
+            u" Diameter");
+        row("StaticText3", u" Verdrehwinkel  ", u" Verdrehwinkel", u" Angle (travel)",
+            u" Angle (travel)");
+        row("GroupBox5", u" Schubmodul ", u" Schubmodul ", u" Modulus of Rigidity ",
+            u" What can that steel handle ");
+        row("GroupBox3", u" Zul\u00e4ssige Schubspannung ", u" Zul\u00e4ssige Schubspannung ",
+            u" permissible Shear Stress ", u" When does the steel fuck up ");
+        row("GroupBox6", u" Schubspannung ", u" Schubspannung ", u" Shear Stress ",
+            u" Shear Stress ");
+        row("GroupBox4", u" Ergebnis ", u" Ergebnis ", u" Result ", u" Here we go ");
+        row("RadioButton1", u"Nicht Vorgesetzter Stab", u"Nicht Vorgesetzter Stab",
+            u"No preset rod", u"No preset rod");
+        row("RadioButton2", u"Vorgesetzter Stab", u"Vorgesetzter Stab", u"Preset rod",
+            u"Pre setrod");
+        row("RadioButton3", u"Andere", u"Andere", u"Customize",
+            u"I don`t care, Let`s do it my way");
+        row("RadioButton4", u"Nach DIN 17221", u"Nach DIN 17221", u"According to DIN 17221",
+            u"OK let`s do the DIN 17221");
+        row("RadioButton6", u"Nach DIN 10270-1", u"Nach DIN 10270-1", u"According to DIN 10270-1",
+            u"Or may be DIN 10270-1");
+        row("RadioButton5", u"Andere", u"Andere", u"Customize",
+            u"I don`t care, Let`s do it my way");
+        row("StaticText11", u"Torsionsmoment", u"Torsionsmoment", u"Torque", u"That\u00b4s it");
+        row("CheckBox1", u"Pr\u00fcfung Abschalten", u"Pr\u00fcfung Abschalten", u"skip checking",
+            u"easy going");
+        row("Berechnen", u"     Berechnen", u"     Berechnen", u"    Calculate", u"     do it");
+        row("Button2", u"Schlie\u00dfen", u"Schlie\u00dfen", u"Exit", u"let`s get out of here");
+    }
+    void captions() {
+        QFETCH(QString, control);
+        QFETCH(QString, startUp);
+        QFETCH(QString, german);
+        QFETCH(QString, english);
+        QFETCH(QString, hidden);
+        const auto table = lang::CaptionTable();
+        const auto row = std::find_if(table.begin(), table.end(),
+                                      [&](const auto& r) { return control == r.control; });
+        QVERIFY(row != table.end());
+        QCOMPARE(QString::fromUtf16(row->startUp), startUp);
+        QCOMPARE(QString::fromUtf16(row->german), german);
+        QCOMPARE(QString::fromUtf16(row->english), english);
+        QCOMPARE(QString::fromUtf16(row->hidden), hidden);
+        for (const auto& [code, text] :
+             {std::pair{"de", german}, std::pair{"eng", english}, std::pair{"usa", hidden}}) {
+            QStringList written;
+            for (const auto& w : lang::LanguageCommandWrites(code)) {
+                if (w.control == control) {
+                    written << w.text;
+                }
+            }
+            QCOMPARE(written, QStringList{text});
+        }
     }
 
     void commandOrder() {
