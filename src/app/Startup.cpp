@@ -23,6 +23,21 @@ QChar ReadDecimalSeparator() {
     return symbol.isEmpty() ? QChar(u'.') : symbol[0];
 }
 
+bool DisplayGiven(const QStringList& arguments) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(variable)) {
+            return true;
+        }
+    }
+    // The last argument names no platform: the toolkit ignores an option without its value.
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == u"-platform" || arguments[i] == u"--platform") {
+            return true;
+        }
+    }
+    return false;
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {

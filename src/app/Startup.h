@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 
 namespace app {
@@ -11,6 +12,11 @@ namespace app {
 // The locale's decimal separator: the first character of its decimal symbol, "." when it
 // gives none.
 QChar ReadDecimalSeparator();
+
+// Whether the window has somewhere to go: a display in the environment (DISPLAY,
+// WAYLAND_DISPLAY), a platform chosen by QT_QPA_PLATFORM, or a -platform argument. Without one,
+// the toolkit would abort before main() could say why.
+bool DisplayGiven(const QStringList& arguments);
 
 // The last backstop: an exception that escapes every handler boundary (one thrown inside Qt's
 // own event handling) is shown in the failure box instead of aborting the program.

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program entry: prepares the floating-point state and the locale's decimal separator,
-// creates the main window (the About dialog follows when it is first opened), and runs the
-// event loop until the main window is closed.
+// The program entry. With options of its own it runs the command line without any display.
+// Otherwise it prepares the floating-point state and the locale's decimal separator, creates
+// the main window (the About dialog follows when it is first opened), and runs the event loop
+// until the main window is closed.
 #include <QIcon>
 #include <cstdio>
 
 #include "About.h"
+#include "CommandLine.h"
 #include "FailureBox.h"
 #include "FloatingPoint.h"
 #include "Fonts.h"
@@ -41,5 +43,21 @@ int Varn_Ruvoroduzavor(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (cli::WantsCommandLine(arguments)) {
+        calc::InitFloatingPoint();
+        QCoreApplication application(argc, argv);
+        return cli::Run(arguments, app::ReadDecimalSeparator(), stdout, stderr);
+    }
+    if (!app::DisplayGiven(arguments)) {
+        std::fputs(
+            "razoriredorar: no display to open the window on (neither DISPLAY nor "
+            "WAYLAND_DISPLAY is set); for the command line see razoriredorar --help\n",
+            stderr);
+        return 1;
+    }
     return Varn_Ruvoroduzavor(argc, argv);
 }

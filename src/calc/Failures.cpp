@@ -12,4 +12,11 @@ EOverflow::EOverflow() : Failure(QStringLiteral("Floating point overflow")) {}
 
 EInvalidOp::EInvalidOp() : Failure(QStringLiteral("Invalid floating point operation")) {}
 
+QString ShownFailureText(const QString& message) {
+    if (!message.isEmpty() && message.back() > u'.') {
+        return message + u'.';
+    }
+    return message;
+}
+
 }  // namespace calc

@@ -37,4 +37,9 @@ public:
     EInvalidOp();
 };
 
+// The text a failure is shown with: its message, with a period added when the message's last
+// character has a code above that of ".".
+//   "Floating point overflow" -> "Floating point overflow."; "x." -> "x."; "x!" -> "x!"; "" -> ""
+QString ShownFailureText(const QString& message);
+
 }  // namespace calc

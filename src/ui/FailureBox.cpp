@@ -7,10 +7,7 @@
 namespace ui {
 
 QString FailureBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back() > u'.') {
-        return message + u'.';
-    }
-    return message;
+    return calc::ShownFailureText(message);
 }
 
 void ShowFailureBox(const QString& message) {

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line: --help, --version, one calculation (--calculate) and tables (--batch).
+// None of it needs a display; it runs under a QCoreApplication.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+namespace cli {
+
+// The version the About dialog shows.
+inline constexpr char16_t kVersion[] = u"1.0b";
+
+// Exit statuses: 0 a verdict for every calculation, 1 a prompt or failure, 2 a usage error.
+enum ExitStatus { kExitOk = 0, kExitNotOk = 1, kExitUsage = 2 };
+
+// Qt's own options for the window (-platform, -style, -name and the like), with their values.
+// Their presence alone does not ask for the command line.
+QStringList WithoutToolkitOptions(const QStringList& arguments);
+
+// Whether `arguments` (the program's name first) ask for the command line rather than the
+// window: anything besides the toolkit's own options does.
+bool WantsCommandLine(const QStringList& arguments);
+
+// Runs the command line and returns the exit status. `localeSeparator` is the decimal separator
+// of the user's locale, used unless --separator names another.
+int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std::FILE* err);
+
+}  // namespace cli

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Evaluate.h"
+
+#include <array>
+#include <exception>
+
+#include "Failures.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::array kInputFields{calc::Control::Edit1, calc::Control::Edit2, calc::Control::Edit3,
+                                  calc::Control::Edit5, calc::Control::Edit6};
+
+bool IsInputField(calc::Control control) {
+    for (calc::Control field : kInputFields) {
+        if (field == control) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The main window's fields, minus the pixels: writing an input field with a new text runs the
+// change handler, which blanks the results when a field is empty and otherwise, once the five
+// stored inputs are all non-zero, presses Calculate again; each press is a handler boundary.
+class FieldWindow final : public calc::CalcWindow {
+public:
+    FieldWindow(calc::CalcState& state, QChar separator, Outcome& outcome)
+        : m_state(state), m_separator(separator), m_outcome(outcome) {}
+
+    void Fill(const Inputs& inputs) {
+        Field(calc::Control::Edit1) = inputs.diameter;
+        Field(calc::Control::Edit2) = inputs.length;
+        Field(calc::Control::Edit3) = inputs.angle;
+        Field(calc::Control::Edit5) = inputs.modulus;
+        Field(calc::Control::Edit6) =
+            inputs.checkOff ? QString::fromUtf16(kCheckOffPermissible) : inputs.permissible;
+        m_checkOff = inputs.checkOff;
+    }
+
+    // Returns whether the command ended without a failure.
+    bool PressCalculate() {
+        try {
+            calc::Calculate(m_state, *this, m_separator);
+            return true;
+        } catch (const calc::Failure& failure) {
+            m_outcome.messages << calc::ShownFailureText(failure.Message());
+        } catch (const std::exception& e) {
+            m_outcome.messages << calc::ShownFailureText(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+
+    QString Text(calc::Control control) override { return Field(control); }
+
+    void SetText(calc::Control control, const QString& text) override {
+        QString& field = Field(control);
+        if (!IsInputField(control)) {
+            field = text;
+            return;
+        }
+        if (field == text) {
+            return;
+        }
+        field = text;
+        InputChanged();
+    }
+
+    void SetVerdictColour(calc::VerdictColour colour) override { m_outcome.colour = colour; }
+
+    void ShowMessage(const QString& text, const QString&) override { m_outcome.messages << text; }
+
+    bool StressCheckOff() override { return m_checkOff; }
+
+private:
+    QString& Field(calc::Control control) { return m_fields[static_cast<size_t>(control)]; }
+
+    void InputChanged() {
+        for (calc::Control control : kInputFields) {
+            if (Field(control).isEmpty()) {
+                Field(calc::Control::StaticText10).clear();
+                m_outcome.colour = calc::VerdictColour::clBtnHighlight;
+                Field(calc::Control::StaticText4).clear();
+                Field(calc::Control::StaticText5).clear();
+                return;
+            }
+        }
+        if (m_state.LiveRecalculationArmed()) {
+            PressCalculate();
+        }
+    }
+
+    calc::CalcState& m_state;
+    const QChar m_separator;
+    Outcome& m_outcome;
+    std::array<QString, 8> m_fields;
+    bool m_checkOff = false;
+};
+
+}  // namespace
+
+Outcome Evaluate(const Inputs& inputs, const QString& languageCode, QChar separator) {
+    Outcome outcome;
+    calc::CalcState state;
+    state.LanguageCode = languageCode;
+    FieldWindow window(state, separator, outcome);
+    window.Fill(inputs);
+    const bool finished = window.PressCalculate();
+    outcome.torque = window.Text(calc::Control::StaticText4);
+    outcome.stress = window.Text(calc::Control::StaticText5);
+    outcome.verdict = window.Text(calc::Control::StaticText10);
+    // A prompt leaves the verdict field blank in the button's highlight colour; every verdict
+    // paints it in another colour.
+    outcome.ok = finished && outcome.colour != calc::VerdictColour::clBtnHighlight;
+    return outcome;
+}
+
+const char* ColourName(calc::VerdictColour colour) {
+    switch (colour) {
+        case calc::VerdictColour::clBtnHighlight:
+            return "clBtnHighlight";
+        case calc::VerdictColour::clInactiveBorder:
+            return "clInactiveBorder";
+        case calc::VerdictColour::clYellow:
+            return "clYellow";
+        case calc::VerdictColour::clRed:
+            return "clRed";
+        case calc::VerdictColour::clGreen:
+            return "clGreen";
+    }
+    return "";
+}
+
+}  // namespace cli

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Formats.h"
+
+namespace cli {
+
+namespace {
+
+void AppendUtf8(std::string& out, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, QStringView text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    // Plain ASCII goes straight through; the first other character sends the rest through UTF-8.
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            break;
+        }
+        if (c == u'"' || c == u'\\') {
+            out += '\\';
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    if (i < text.size()) {
+        const QByteArray rest = text.mid(i).toUtf8();
+        for (const char c : rest) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out += '\\';
+            } else if (byte < 0x20) {
+                out += "\\u00";
+                out += kHex[byte >> 4];
+                out += kHex[byte & 0xf];
+                continue;
+            }
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void AppendJson(std::string& out, const Outcome& outcome, long long line) {
+    out += '{';
+    if (line > 0) {
+        out += "\"line\": ";
+        out += std::to_string(line);
+        out += ", ";
+    }
+    out += "\"torque\": ";
+    AppendJsonString(out, outcome.torque);
+    out += ", \"stress\": ";
+    AppendJsonString(out, outcome.stress);
+    out += ", \"verdict\": ";
+    AppendJsonString(out, outcome.verdict);
+    out += ", \"colour\": \"";
+    out += ColourName(outcome.colour);
+    out += "\", \"messages\": [";
+    for (qsizetype i = 0; i < outcome.messages.size(); ++i) {
+        if (i > 0) {
+            out += ", ";
+        }
+        AppendJsonString(out, outcome.messages[i]);
+    }
+    out += "], \"ok\": ";
+    out += outcome.ok ? "true" : "false";
+    out += "}\n";
+}
+
+void AppendCsvField(std::string& out, QStringView text, char separator) {
+    const QByteArray bytes = text.toUtf8();
+    const bool quote = bytes.contains(separator) || bytes.contains('"') || bytes.contains('\r') ||
+                       bytes.contains('\n');
+    if (!quote) {
+        out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+        return;
+    }
+    out += '"';
+    for (const char c : bytes) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
+void AppendCsvResult(std::string& out, const Outcome& outcome, char separator) {
+    for (const QString* text : {&outcome.torque, &outcome.stress, &outcome.verdict}) {
+        out += separator;
+        AppendCsvField(out, *text, separator);
+    }
+    out += separator;
+    out += ColourName(outcome.colour);
+    out += separator;
+    AppendCsvField(out, outcome.messages.join(QStringLiteral(" | ")), separator);
+}
+
+void AppendText(std::string& out, const Outcome& outcome) {
+    const auto line = [&out](const char* label, const QString& text) {
+        out += label;
+        AppendUtf8(out, text);
+        out += '\n';
+    };
+    line("torque:  ", outcome.torque);
+    line("stress:  ", outcome.stress);
+    line("verdict: ", outcome.verdict);
+    line("colour:  ", QString::fromLatin1(ColourName(outcome.colour)));
+    for (const QString& message : outcome.messages) {
+        line("message: ", message);
+    }
+}
+
+}  // namespace cli
