@@ -1,0 +1,550 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line as a user meets it: the installed program, started without any display.
+// Expected texts are the worked examples of the calculation, written out by hand.
+#include <unistd.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the installed program with no display in its environment and the given locale.
+Run Start(const QStringList& arguments, const QByteArray& input = {},
+          const QString& locale = QStringLiteral("C.UTF-8")) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_NUMERIC", "LANG"}) {
+        environment.remove(QString::fromLatin1(variable));
+    }
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(RAZ_INSTALLED_PROGRAM), arguments);
+    if (!process.waitForStarted()) {
+        return {};
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return {process.exitCode(), process.exitStatus(), process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QStringList Strings(const QJsonValue& value) {
+    QStringList list;
+    for (const QJsonValue& item : value.toArray()) {
+        list << item.toString();
+    }
+    return list;
+}
+
+// The fields of one result object, in a form whose mismatch prints both sides.
+QStringList Fields(const QJsonObject& object) {
+    return {
+        object[QStringLiteral("torque")].toString(),
+        object[QStringLiteral("stress")].toString(),
+        object[QStringLiteral("verdict")].toString(),
+        object[QStringLiteral("colour")].toString(),
+        Strings(object[QStringLiteral("messages")]).join(u'|'),
+        object[QStringLiteral("ok")].toBool() ? QStringLiteral("ok") : QStringLiteral("not ok")};
+}
+
+QList<QJsonObject> JsonLines(const QByteArray& out) {
+    QList<QJsonObject> objects;
+    for (const QByteArray& line : out.split('\n')) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject()) {
+            qWarning() << "not a JSON object:" << line.left(200);
+            return {};
+        }
+        objects << document.object();
+    }
+    return objects;
+}
+
+const QString kNoticeDe = QStringLiteral("Maximalwert in bezug auf DIN 2091 ist 25mm!");
+
+}  // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    // One calculation: the window's texts for the inputs, in JSON, and the exit status.
+    void calculate_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("expected");  // torque, stress, verdict, colour, messages, ok
+        QTest::addColumn<int>("exitCode");
+        const QString de = QStringLiteral("de_DE.UTF-8");
+        const QString c = QStringLiteral("C.UTF-8");
+        const auto bar = [](const char* length, const char* diameter, const char* angle) {
+            return QStringList{"--calculate", "--format", "json",    "--length", length,
+                               "--diameter",  diameter,   "--angle", angle};
+        };
+        const QString blank = QStringLiteral(" ");
+
+        QTest::newRow("1000 20 10, German locale")
+            << bar("1000", "20", "10") << de
+            << QStringList{"215,196 Nm", "137 N/mm^2", "i.O.", "clGreen", "", "ok"} << 0;
+        QTest::newRow("1000 20 10, --separator .")
+            << bar("1000", "20", "10") + QStringList{"--separator", "."} << de
+            << QStringList{"215.196 Nm", "137 N/mm^2", "i.O.", "clGreen", "", "ok"} << 0;
+        QTest::newRow("600 20 30 borderline")
+            << bar("600", "20", "30") << de
+            << QStringList{"1075,982 Nm", "685 N/mm^2", "Grenzwertig!", "clYellow", "", "ok"} << 0;
+        QTest::newRow("1000 20 50 G 81500 out of range")
+            << bar("1000", "20", "50") + QStringList{"--modulus", "81500"} << c
+            << QStringList{" ", "711 N/mm^2", "zu hoch!", "clRed", "", "ok"} << 0;
+        QTest::newRow("600 20 30,64 shows 700, borderline")
+            << bar("600", "20", "30,64") + QStringList{"--separator", ","} << c
+            << QStringList{"1098,936 Nm", "700 N/mm^2", "Grenzwertig!", "clYellow", "", "ok"} << 0;
+        QTest::newRow("600 20 30.66 shows 700, out of range")
+            << bar("600", "20", "30.66") << c
+            << QStringList{" ", "700 N/mm^2", "zu hoch!", "clRed", "", "ok"} << 0;
+        QTest::newRow("1000 25,5 10 capped with one notice")
+            << bar("1000", "25,5", "10") << de
+            << QStringList{"525,382 Nm", "171 N/mm^2", "i.O.", "clGreen", kNoticeDe, "ok"} << 0;
+        QTest::newRow("1000 25 10 not capped")
+            << bar("1000", "25", "10") << c
+            << QStringList{"525.382 Nm", "171 N/mm^2", "i.O.", "clGreen", "", "ok"} << 0;
+        QTest::newRow("100 2 10") << bar("100", "2", "10") << de
+                                  << QStringList{"0,215 Nm", "137 N/mm^2", "i.O.",
+                                                 "clGreen",  "",           "ok"}
+                                  << 0;
+        QTest::newRow("modulus 0")
+            << bar("1000", "20", "10") + QStringList{"--modulus", "0"} << c
+            << QStringList{"0 Nm", "0 N/mm^2", "i.O.", "clGreen", "", "ok"} << 0;
+        QTest::newRow("blanks around the numbers")
+            << bar(" 1000 ", "+20", "1e1") << c
+            << QStringList{"215.196 Nm", "137 N/mm^2", "i.O.", "clGreen", "", "ok"} << 0;
+        QTest::newRow("check off keeps the torque of a stress too high")
+            << bar("1000", "20", "50") + QStringList{"--modulus", "81500", "--no-check"} << de
+            << QStringList{"1117,102 Nm",      "711 N/mm^2", "Pr\u00fcfung aus!",
+                           "clInactiveBorder", "",           "ok"}
+            << 0;
+
+        QTest::newRow("length 0 with diameter 30: the length prompt alone")
+            << bar("0", "30", "10") << c
+            << QStringList{blank,
+                           blank,
+                           blank,
+                           "clBtnHighlight",
+                           "Bitte L\u00e4nge (Geradanteil) des Stabes angeben!",
+                           "not ok"}
+            << 1;
+        QTest::newRow("diameter 0")
+            << bar("1000", "0", "10") << c
+            << QStringList{blank,   blank, blank, "clBtnHighlight", "Bitte Durchmesser angeben!",
+                           "not ok"}
+            << 1;
+        QTest::newRow("diameter 30 with angle 0: notice, then the angle prompt")
+            << bar("1000", "30", "0") << c
+            << QStringList{blank,
+                           blank,
+                           blank,
+                           "clBtnHighlight",
+                           kNoticeDe + "|Bitte Verdrehwinkel angeben!",
+                           "not ok"}
+            << 1;
+        QTest::newRow("permissible 0,0")
+            << bar("1000", "20", "10") + QStringList{"--permissible", "0,0"} << de
+            << QStringList{blank,
+                           blank,
+                           blank,
+                           "clBtnHighlight",
+                           "Bitte zul\u00e4ssige Schubspannung angeben!",
+                           "not ok"}
+            << 1;
+
+        QTest::newRow("permissible 1.000 with the German separator fails")
+            << bar("1000", "20", "10") + QStringList{"--permissible", "1.000"} << de
+            << QStringList{"",
+                           "",
+                           "",
+                           "clBtnHighlight",
+                           "'1.000' is not a valid floating point value.",
+                           "not ok"}
+            << 1;
+        QTest::newRow("torque beyond 2^63 fails")
+            << bar("1", "25", "1000000000000") << c
+            << QStringList{"",      "", "", "clBtnHighlight", "Invalid floating point operation.",
+                           "not ok"}
+            << 1;
+        QTest::newRow("the same failure capped: notice, nested failure, outer failure")
+            << bar("1", "30", "1000000000000") << c
+            << QStringList{"",
+                           "",
+                           "",
+                           "clBtnHighlight",
+                           kNoticeDe +
+                               "|Invalid floating point operation.|Invalid floating "
+                               "point operation.",
+                           "not ok"}
+            << 1;
+        QTest::newRow("a length of 400 digits overflows")
+            << bar(QByteArray(400, '9').constData(), "20", "10") << c
+            << QStringList{"", "", "", "clBtnHighlight", "Floating point overflow.", "not ok"} << 1;
+        QTest::newRow("a blank inside a number")
+            << bar("1 000", "20", "10") << c
+            << QStringList{"",
+                           "",
+                           "",
+                           "clBtnHighlight",
+                           "'1 000' is not a valid floating point value.",
+                           "not ok"}
+            << 1;
+        QTest::newRow("full-width digits")
+            << bar("\uff11\uff10", "20", "10") << c
+            << QStringList{"",
+                           "",
+                           "",
+                           "clBtnHighlight",
+                           "'\uff11\uff10' is not a valid floating point value.",
+                           "not ok"}
+            << 1;
+        QTest::newRow("an empty length")
+            << bar("", "20", "10") << c << QStringList{"",
+                                                       "",
+                                                       "",
+                                                       "clBtnHighlight",
+                                                       "'' is not a valid floating point value.",
+                                                       "not ok"}
+            << 1;
+
+        QTest::newRow("English: diameter prompt")
+            << bar("1000", "0", "10") + QStringList{"--language", "eng"} << c
+            << QStringList{blank,   blank, blank, "clBtnHighlight", "Please enter diameter!",
+                           "not ok"}
+            << 1;
+        QTest::newRow("English: capped, OK")
+            << bar("1000", "25.5", "10") + QStringList{"--language", "eng"} << c
+            << QStringList{"525.382 Nm",
+                           "171 N/mm^2",
+                           "OK",
+                           "clGreen",
+                           "Maximum rating according to DIN 2091 is 25mm!",
+                           "ok"}
+            << 0;
+        QTest::newRow("English: check off")
+            << bar("1000", "20", "10") + QStringList{"--language", "eng", "--no-check"} << c
+            << QStringList{"215.196 Nm", "137 N/mm^2", "no checking!", "clInactiveBorder", "", "ok"}
+            << 0;
+        QTest::newRow("hidden variant: cool")
+            << bar("1000", "20", "10") + QStringList{"--language", "usa"} << c
+            << QStringList{"215.196 Nm", "137 N/mm^2", "cool!", "clGreen", "", "ok"} << 0;
+        QTest::newRow("hidden variant: angle prompt")
+            << bar("1000", "20", "0") + QStringList{"--language", "usa"} << c
+            << QStringList{blank,
+                           blank,
+                           blank,
+                           "clBtnHighlight",
+                           "How about travel angle, dumb ass!",
+                           "not ok"}
+            << 1;
+    }
+    void calculate() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, locale);
+        QFETCH(QStringList, expected);
+        QFETCH(int, exitCode);
+        const Run run = Start(arguments, {}, locale);
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.err, QByteArray());
+        const QList<QJsonObject> objects = JsonLines(run.out);
+        QCOMPARE(objects.size(), 1);
+        QCOMPARE(Fields(objects[0]), expected);
+        QCOMPARE(run.exitCode, exitCode);
+    }
+
+    // The layout of one JSON result, byte for byte, and the text form for people.
+    void outputForms() {
+        const QStringList bar{"--calculate", "--length", "1000", "--diameter",
+                              "25,5",        "--angle",  "10"};
+        Run run = Start(bar + QStringList{"--format", "json"}, {}, QStringLiteral("de_DE.UTF-8"));
+        QCOMPARE(run.out,
+                 QByteArray("{\"torque\": \"525,382 Nm\", \"stress\": \"171 N/mm^2\", "
+                            "\"verdict\": \"i.O.\", \"colour\": \"clGreen\", \"messages\": "
+                            "[\"Maximalwert in bezug auf DIN 2091 ist 25mm!\"], \"ok\": true}\n"));
+        run = Start(bar, {}, QStringLiteral("de_DE.UTF-8"));
+        QCOMPARE(QString::fromUtf8(run.out).split(u'\n'),
+                 QStringList({"torque:  525,382 Nm", "stress:  171 N/mm^2", "verdict: i.O.",
+                              "colour:  clGreen", "message: " + kNoticeDe, ""}));
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    // A table with good, bad, blank and comment lines, in both field separators.
+    void batch_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::newRow("semicolons, decimal comma")
+            << QByteArray(
+                   "# length;diameter;angle;modulus;permissible\n"
+                   "1000;20;10;78500;700\n"
+                   "\n"
+                   "1000;25,5;10;78500;700\r\n"
+                   "1000;20;10;78500;1.000\n"
+                   "   \n"
+                   "1000;20;50;81500;700;off\n"
+                   "1000;0;10;78500;700\n"
+                   "1000;20;10\n"
+                   "1000;20;10;78500;700;no")
+            << QStringList{"--separator", ","}
+            << QByteArray(
+                   "1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;\n"
+                   "1000;25,5;10;78500;700;;525,382 Nm;171 N/mm^2;i.O.;clGreen;"
+                   "Maximalwert in bezug auf DIN 2091 ist 25mm!\n"
+                   "1000;20;10;78500;1.000;;;;;clBtnHighlight;"
+                   "'1.000' is not a valid floating point value.\n"
+                   "1000;20;50;81500;700;off;1117,102 Nm;711 N/mm^2;Pr\xc3\xbc"
+                   "fung aus!;clInactiveBorder;\n"
+                   "1000;0;10;78500;700;; ; ; ;clBtnHighlight;"
+                   "Bitte Durchmesser angeben!\n"
+                   "1000;20;10;;;;;;;clBtnHighlight;"
+                   "expected 5 or 6 fields separated by tabs or semicolons, found 3\n"
+                   "1000;20;10;78500;700;no;;;;clBtnHighlight;"
+                   "\"the sixth field is \"\"no\"\"; it may only be \"\"off\"\"\"\n");
+        QTest::newRow("tabs, decimal point, English")
+            << QByteArray(
+                   "1000\t20\t10\t78500\t700\n"
+                   "#1000\t20\t10\t78500\t700\n"
+                   "1000\t30\t0\t78500\t700\n"
+                   "600\t20\t30\t78500\t700\t\n"
+                   "1000\t20;5\t10\t78500\t700\n")
+            << QStringList{"--separator", ".", "--language", "eng"}
+            << QByteArray(
+                   "1000\t20\t10\t78500\t700\t\t215.196 Nm\t137 N/mm^2\tOK\tclGreen\t\n"
+                   "1000\t30\t0\t78500\t700\t\t \t \t \tclBtnHighlight\t"
+                   "Maximum rating according to DIN 2091 is 25mm! | "
+                   "Please enter travel angle!\n"
+                   "600\t20\t30\t78500\t700\t\t1075.982 Nm\t685 N/mm^2\tborderline!\t"
+                   "clYellow\t\n"
+                   "1000\t20;5\t10\t78500\t700\t\t\t\t\tclBtnHighlight\t"
+                   "'20;5' is not a valid floating point value.\n");
+    }
+    void batch() {
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, csv);
+        const Run run = Start(arguments + QStringList{"--batch", "-", "--format", "csv"}, input);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, csv);
+        QCOMPARE(run.exitCode, 1);
+
+        // JSON: the same results, one object per calculation line, numbered as in the input.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("table.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(input) == input.size());
+        file.close();
+        const Run json = Start(arguments + QStringList{"--batch", file.fileName()});
+        const QList<QJsonObject> objects = JsonLines(json.out);
+        const QList<QByteArray> rows = csv.split('\n');
+        QCOMPARE(objects.size(), rows.size() - 1);
+        const QList<QByteArray> lines = input.split('\n');
+        for (qsizetype i = 0; i < objects.size(); ++i) {
+            const int number = objects[i][QStringLiteral("line")].toInt();
+            QVERIFY(number >= 1 && number <= lines.size());
+            const QByteArray line =
+                lines[number - 1].endsWith('\r') ? lines[number - 1].chopped(1) : lines[number - 1];
+            QVERIFY2(rows[i].startsWith(line), rows[i].constData());
+        }
+        QCOMPARE(json.exitCode, 1);
+    }
+
+    void batchAllGoodExitsZero() {
+        const Run run = Start({"--batch", "-"}, "1000;20;10;78500;700\n600\t20\t30\t78500\t700\n");
+        QCOMPARE(JsonLines(run.out).size(), 2);
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    // One gigantic line and binary garbage: each line gets its error and the rest goes on.
+    void batchHostileInput() {
+        QByteArray input(20 * 1024 * 1024, '7');
+        input += "\n1000;20;10;78500;700\n";
+        QRandomGenerator random(2091);
+        QByteArray garbage(256 * 1024, Qt::Uninitialized);
+        for (char& byte : garbage) {
+            byte = static_cast<char>(random.bounded(256));
+        }
+        input += garbage;
+        input += "\n1000;20;10;78500;700";
+
+        const Run run = Start({"--batch", "-"}, input);
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 1);
+        const QList<QJsonObject> objects = JsonLines(run.out);
+        QVERIFY(objects.size() > 3);
+        QCOMPARE(Strings(objects.first()[QStringLiteral("messages")]),
+                 QStringList{"the line is longer than 4096 bytes"});
+        QCOMPARE(objects[1][QStringLiteral("line")].toInt(), 2);
+        QCOMPARE(objects[1][QStringLiteral("ok")].toBool(), true);
+        QCOMPARE(objects.last()[QStringLiteral("ok")].toBool(), true);
+        int previous = 2;
+        for (qsizetype i = 2; i + 1 < objects.size(); ++i) {
+            const int number = objects[i][QStringLiteral("line")].toInt();
+            QVERIFY(number > previous);
+            previous = number;
+            QCOMPARE(objects[i][QStringLiteral("ok")].toBool(), false);
+            QCOMPARE(Strings(objects[i][QStringLiteral("messages")]).size(), 1);
+        }
+    }
+
+    void batchFileProblems_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/table.txt")
+                                 << QByteArray(
+                                        "razoriredorar: cannot read \"/nonexistent/table.txt"
+                                        "\": No such file or directory\n");
+        QTest::newRow("a folder") << QStringLiteral("/")
+                                  << QByteArray(
+                                         "razoriredorar: cannot read \"/\": it is a folder\n");
+    }
+    void batchFileProblems() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, message);
+        const Run run = Start({"--batch", path});
+        QCOMPARE(run.err, message);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    void unreadableFile() {
+        if (geteuid() == 0) {
+            QSKIP("root reads every file");
+        }
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("secret.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(file.setPermissions({}));
+        const Run run = Start({"--batch", file.fileName()});
+        QVERIFY(run.err.endsWith(": Permission denied\n"));
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    // Usage errors: one line naming what is wrong, the hint, exit status 2, nothing on stdout.
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("line");
+        const QStringList bar{"--calculate", "--length", "1", "--diameter", "2", "--angle", "3"};
+        QTest::newRow("unknown long option")
+            << QStringList{"--frobnicate"} << "unknown option '--frobnicate'";
+        QTest::newRow("unknown short option") << QStringList{"-x"} << "unknown option '-x'";
+        QTest::newRow("value missing")
+            << QStringList{"--calculate", "--length"} << "missing value after '--length'";
+        QTest::newRow("repeated value")
+            << bar + QStringList{"--angle", "4"} << "--angle is given more than once";
+        QTest::newRow("no angle") << QStringList{"--calculate", "--length", "1", "--diameter", "2"}
+                                  << "--calculate needs --angle";
+        QTest::newRow("both commands")
+            << bar + QStringList{"--batch", "-"} << "--calculate and --batch exclude each other";
+        QTest::newRow("value without a command")
+            << QStringList{"--length", "5"} << "--length needs --calculate or --batch";
+        QTest::newRow("stray argument")
+            << bar + QStringList{"table.txt"} << "unexpected argument \"table.txt\"";
+        QTest::newRow("language fr") << bar + QStringList{"--language", "fr"}
+                                     << "--language must be de, eng or usa, not \"fr\"";
+        QTest::newRow("language with a blank") << bar + QStringList{"--language", "de "}
+                                               << "--language must be de, eng or usa, not \"de \"";
+        QTest::newRow("separator ;") << QStringList{"--batch", "-", "--separator", ";"}
+                                     << "--separator must be \",\" or \".\", not \";\"";
+        QTest::newRow("separator ,,") << bar + QStringList{"--separator", ",,"}
+                                      << "--separator must be \",\" or \".\", not \",,\"";
+        QTest::newRow("separator non-ASCII")
+            << bar + QStringList{"--separator", "\u066b"}
+            << "--separator must be \",\" or \".\", not \"\u066b\"";
+        QTest::newRow("csv for one calculation") << bar + QStringList{"--format", "csv"}
+                                                 << "--format with --calculate must be text or "
+                                                    "json, not \"csv\"";
+        QTest::newRow("text for a batch") << QStringList{"--batch", "-", "--format", "text"}
+                                          << "--format with --batch must be json or csv, not "
+                                             "\"text\"";
+        QTest::newRow("permissible with no-check")
+            << bar + QStringList{"--permissible", "800", "--no-check"}
+            << "--permissible and --no-check exclude each other: a switched-off check uses no "
+               "permissible stress";
+        QTest::newRow("a bar's value with --batch") << QStringList{"--batch", "-", "--length", "1"}
+                                                    << "--length belongs to --calculate; with "
+                                                       "--batch every line holds its own values";
+    }
+    void usageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, line);
+        const Run run = Start(arguments);
+        QCOMPARE(QString::fromUtf8(run.err).split(u'\n'),
+                 QStringList({"razoriredorar: " + line,
+                              "Try 'razoriredorar --help' for more information.", ""}));
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.exitCode, 2);
+    }
+
+    // Help and version need no display, also when a toolkit option names a platform that
+    // would need one.
+    void helpAndVersion_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("--help") << QStringList{"--help"} << QByteArray("Usage: razoriredorar");
+        QTest::newRow("-h") << QStringList{"-h"} << QByteArray("Usage: razoriredorar");
+        QTest::newRow("-platform xcb --help")
+            << QStringList{"-platform", "xcb", "--help"} << QByteArray("Usage: razoriredorar");
+        QTest::newRow("--version")
+            << QStringList{"--version"} << QByteArray("razoriredorar 1.0b\n");
+        QTest::newRow("-v") << QStringList{"-v"} << QByteArray("razoriredorar 1.0b\n");
+    }
+    void helpAndVersion() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, start);
+        const Run run = Start(arguments);
+        QVERIFY2(run.out.startsWith(start), run.out.constData());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    void helpNamesEveryOption() {
+        const QByteArray help = Start({"--help"}).out;
+        for (const char* option :
+             {"--calculate", "--batch <file>", "--length <text>", "--diameter <text>",
+              "--angle <text>", "--modulus <text>", "--permissible <text>", "--no-check",
+              "--language <code>", "--separator <sep>", "--format <format>", "--version"}) {
+            QVERIFY2(help.contains(option), option);
+        }
+    }
+
+    // The window without any display: one line, exit status 1, no abort. Toolkit options alone
+    // still mean the window.
+    void windowWithoutDisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no arguments") << QStringList{};
+        QTest::newRow("-style fusion") << QStringList{"-style", "fusion"};
+        QTest::newRow("-name bar --reverse") << QStringList{"-name", "bar", "--reverse"};
+    }
+    void windowWithoutDisplay() {
+        QFETCH(QStringList, arguments);
+        const Run run = Start(arguments);
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(run.err.startsWith("razoriredorar: no display"), run.err.constData());
+        QCOMPARE(run.out, QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_cli.moc"
