@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and packaging: the program, its desktop entry, metainfo and icon in the standard
-# places, and a Debian package built by `cpack` in the build directory.
+# places, the manual page, and a Debian package built by `cpack` in the build directory that
+# lintian accepts.
 include(GNUInstallDirs)
 
 if(NOT RAZ_DESKTOP_ID)
@@ -24,6 +25,31 @@ install(FILES res/Icon.png
         RENAME ${RAZ_DESKTOP_ID}.png
         OPTIONAL)
 
+# The manual page and the Debian changelog go out compressed as Debian wants them: gzip -9n,
+# with neither name nor time stamp, so equal input gives an equal package.
+set(raz_man_page "${CMAKE_CURRENT_BINARY_DIR}/razoriredorar.1.gz")
+set(raz_changelog "${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz")
+foreach(pair IN ITEMS "docs/razoriredorar.1|${raz_man_page}"
+                      "packaging/debian/changelog|${raz_changelog}")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 raz_source)
+    list(GET pair 1 raz_compressed)
+    add_custom_command(OUTPUT "${raz_compressed}"
+        COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh
+                "${CMAKE_CURRENT_SOURCE_DIR}/${raz_source}" "${raz_compressed}"
+        DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${raz_source}"
+        VERBATIM)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS "${raz_man_page}" "${raz_changelog}")
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(raz_doc_dir "${CMAKE_INSTALL_DATADIR}/doc/razoriredorar")
+install(FILES "${raz_man_page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES packaging/debian/copyright "${raz_changelog}" DESTINATION "${raz_doc_dir}")
+install(FILES packaging/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME razoriredorar)
+
 if(RAZ_BUILD_TESTS)
     find_program(RAZ_DESKTOP_FILE_VALIDATE desktop-file-validate)
     find_program(RAZ_APPSTREAMCLI appstreamcli)
@@ -44,13 +70,15 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Razoriredorar computes the torque and the shear stress of a cylindrical
 torsion bar spring after DIN 2091 from its straight length, diameter and
 twist angle, and rates the stress against the permissible shear stress.
-German and English interface.")
+German and English interface, and a command line for single calculations
+and whole tables that needs no display.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Razoriredorar developers <maintainers@razoriredorar.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${RAZ_HOME_PAGE_ADDRESS}")
 # The Qt libraries come from dpkg-shlibdeps. Qt's platform plugins are a package of their own
 # that nothing links, and the windows are laid out for the Tahoma clone of fonts-wine.

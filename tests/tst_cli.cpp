@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -524,6 +525,26 @@ private slots:
               "--angle <text>", "--modulus <text>", "--permissible <text>", "--no-check",
               "--language <code>", "--separator <sep>", "--format <format>", "--version"}) {
             QVERIFY2(help.contains(option), option);
+        }
+    }
+
+    // The installed manual page explains every option that --help lists.
+    void manualPageNamesEveryOption() {
+        QProcess gunzip;
+        gunzip.start(QStringLiteral("gzip"), {"-dc", QStringLiteral(RAZ_INSTALLED_MAN_PAGE)});
+        QVERIFY(gunzip.waitForFinished());
+        QCOMPARE(gunzip.exitCode(), 0);
+        const QString manual = QString::fromUtf8(gunzip.readAllStandardOutput())
+                                   .replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        const QString help = QString::fromUtf8(Start({"--help"}).out);
+        static const QRegularExpression option(QStringLiteral("--[a-z-]+"));
+        QStringList options;
+        for (const QRegularExpressionMatch& match : option.globalMatch(help)) {
+            options << match.captured();
+        }
+        QVERIFY(options.contains(QStringLiteral("--batch")));
+        for (const QString& name : options) {
+            QVERIFY2(manual.contains(name), qPrintable(name));
         }
     }
 

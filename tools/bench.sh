@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks in Release and runs them all: the core
 # microbenchmark, start-up and memory of the calculator beside a bare Qt window (offscreen and
-# under Xvfb), and key press to repainted results. The report goes to standard output and to
+# under Xvfb), key press to repainted results, and a million-line table through --batch. The report goes to standard output and to
 # <build>/bench-report.md. Nothing here is a test: no figure fails the run.
 #   RAZ_BENCH_BUILD_DIR  build directory (default: build-release)
 #   RAZ_BENCH_RUNS       starts of each program per platform (default 30, at least 20)
@@ -46,5 +46,7 @@ startup=("$bench/bench_startup" --runs "$runs" --memory-runs 20 --log "$log"
     QT_QPA_PLATFORM=xcb "${xvfb[@]}" "${startup[@]}"
     QT_QPA_PLATFORM=offscreen "$bench/bench_keypress" --presses "$presses" 2>>"$log"
     QT_QPA_PLATFORM=xcb "${xvfb[@]}" "$bench/bench_keypress" --presses "$presses" 2>>"$log"
+    echo
+    "$bench/bench_batch" --program "$bench/bench_razoriredorar" --lines 1000000 --runs 5
 } | tee "$report"
 echo "Report: $report" >&2
