@@ -22,7 +22,7 @@ struct Run {
 
 // Runs the installed program with no display in its environment and the given locale.
 Run Start(const QStringList& arguments, const QByteArray& input = {},
-          const QString& locale = QStringLiteral("C.UTF-8")) {
+          const QString& locale = QStringLiteral("C.UTF-8"), const QString& display = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable :
@@ -30,6 +30,9 @@ Run Start(const QStringList& arguments, const QByteArray& input = {},
         environment.remove(QString::fromLatin1(variable));
     }
     environment.insert(QStringLiteral("LC_ALL"), locale);
+    if (!display.isEmpty()) {
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(RAZ_INSTALLED_PROGRAM), arguments);
     if (!process.waitForStarted()) {
@@ -564,6 +567,20 @@ private slots:
         QCOMPARE(run.err.count('\n'), 1);
         QVERIFY2(run.err.startsWith("razoriredorar: no display"), run.err.constData());
         QCOMPARE(run.out, QByteArray());
+    }
+
+    // DISPLAY names a display that is not there: one line with the cause, exit status 1.
+    void displayThatIsNotThere() {
+        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X4711"))) {
+            QSKIP("display :4711 exists here");
+        }
+        const Run run = Start({}, {}, QStringLiteral("C.UTF-8"), QStringLiteral(":4711"));
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(run.err.startsWith("razoriredorar: cannot open the window: ") &&
+                     run.err.contains(":4711"),
+                 run.err.constData());
     }
 };
 

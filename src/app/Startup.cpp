@@ -2,7 +2,11 @@
 #include "Startup.h"
 
 #include <QEvent>
+#include <QList>
 #include <QLocale>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "FailureBox.h"
 
@@ -38,7 +42,48 @@ bool DisplayGiven(const QStringList& arguments) {
     return false;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+
+QtMessageHandler g_passOn = nullptr;
+QList<HeldMessage> g_held;
+
+void Hold(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) {
+        // The first thing the toolkit said names the cause ("could not connect to display :9").
+        const QString cause = g_held.isEmpty() ? text.section(u'\n', 0, 0) : g_held.first().text;
+        std::fprintf(stderr, "razoriredorar: cannot open the window: %s\n", qUtf8Printable(cause));
+        std::_Exit(1);
+    }
+    g_held.append({type, text});
+}
+
+}  // namespace
+
+HeldMessages::HeldMessages() {
+    g_passOn = qInstallMessageHandler(Hold);
+}
+
+void HeldMessages::Release() {
+    if (!std::exchange(m_holding, false)) {
+        return;
+    }
+    qInstallMessageHandler(g_passOn);
+    for (const HeldMessage& message : std::exchange(g_held, {})) {
+        if (g_passOn) {
+            g_passOn(message.type, QMessageLogContext(), message.text);
+        }
+    }
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The platform is open: from here on the toolkit's messages go out as they come.
+    Release();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool result = false;

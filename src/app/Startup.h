@@ -18,9 +18,26 @@ QChar ReadDecimalSeparator();
 // the toolkit would abort before main() could say why.
 bool DisplayGiven(const QStringList& arguments);
 
+// While alive, holds back the toolkit's messages. A fatal one, which the toolkit gives when no
+// platform can be opened (DISPLAY names a display that is not there), ends the program with one
+// line and exit status 1 instead of an abort; the messages held are passed on at the end.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages() { Release(); }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+    // Passes the held messages on and lets the next ones through as they come.
+    void Release();
+
+private:
+    bool m_holding = true;
+};
+
 // The last backstop: an exception that escapes every handler boundary (one thrown inside Qt's
-// own event handling) is shown in the failure box instead of aborting the program.
-class Application : public QApplication {
+// own event handling) is shown in the failure box instead of aborting the program. Messages are
+// held while the toolkit opens its platform.
+class Application : private HeldMessages, public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
