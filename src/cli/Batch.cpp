@@ -117,12 +117,16 @@ bool BatchLine(std::string_view line, long long number, const BatchSettings& set
         outcome = LineError(
             QStringLiteral("the sixth field is \"%1\"; it may only be \"off\"").arg(field(5)));
     } else {
+        // The fields stay in `text` while the calculation runs: no copies needed.
+        const auto raw = [&field](size_t i) {
+            return QString::fromRawData(field(i).data(), field(i).size());
+        };
         Inputs inputs;
-        inputs.length = field(0).toString();
-        inputs.diameter = field(1).toString();
-        inputs.angle = field(2).toString();
-        inputs.modulus = field(3).toString();
-        inputs.permissible = field(4).toString();
+        inputs.length = raw(0);
+        inputs.diameter = raw(1);
+        inputs.angle = raw(2);
+        inputs.modulus = raw(3);
+        inputs.permissible = raw(4);
         inputs.checkOff = fields.count == 6 && field(5) == u"off";
         outcome = Evaluate(inputs, settings.languageCode, settings.separator);
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Formats.h"
 
+#include <algorithm>
+
 namespace cli {
 
 namespace {
@@ -14,6 +16,21 @@ void AppendUtf8(std::string& out, const QString& text) {
 
 void AppendJsonString(std::string& out, QStringView text) {
     static constexpr char kHex[] = "0123456789abcdef";
+    // Nearly every text is printable ASCII without quotes or backslashes: one copy does it.
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x80 && c != u'"' && c != u'\\';
+    });
+    if (plain) {
+        const size_t start = out.size();
+        out.resize(start + static_cast<size_t>(text.size()) + 2);
+        char* p = out.data() + start;
+        *p++ = '"';
+        for (const QChar c : text) {
+            *p++ = static_cast<char>(c.unicode());
+        }
+        *p = '"';
+        return;
+    }
     out += '"';
     // Plain ASCII goes straight through; the first other character sends the rest through UTF-8.
     qsizetype i = 0;
