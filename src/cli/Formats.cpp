@@ -95,6 +95,18 @@ void AppendJson(std::string& out, const Outcome& outcome, long long line) {
 }
 
 void AppendCsvField(std::string& out, QStringView text, char separator) {
+    // The usual field is ASCII with nothing to quote: copied as it is.
+    const bool plain = std::all_of(text.begin(), text.end(), [separator](QChar c) {
+        return c.unicode() < 0x80 && c != QChar::fromLatin1(separator) && c != u'"' && c != u'\r' &&
+               c != u'\n';
+    });
+    if (plain) {
+        const size_t start = out.size();
+        out.resize(start + static_cast<size_t>(text.size()));
+        std::transform(text.begin(), text.end(), out.begin() + static_cast<ptrdiff_t>(start),
+                       [](QChar c) { return static_cast<char>(c.unicode()); });
+        return;
+    }
     const QByteArray bytes = text.toUtf8();
     const bool quote = bytes.contains(separator) || bytes.contains('"') || bytes.contains('\r') ||
                        bytes.contains('\n');
