@@ -616,7 +616,7 @@ private slots:
         using oracle::ReadingMatch;
         Rng r(0x5eed0001);
         Disagreements bad;
-        int counts[5] = {}, otherDouble = 0;
+        int counts[5] = {}, otherDouble = 0, severalSteps = 0;
         Extended worst = 0;
         const int count = InputCount();
         for (int i = 0; i < count; ++i) {
@@ -668,19 +668,26 @@ private slots:
                 }
                 if (match == ReadingMatch::OpenWithin) {
                     worst = std::max(worst, oracle::UlpsApart(value, o.value));
+                    severalSteps += std::llabs(o.powerOfTen) > 4096;
                     const oracle::Stored exact = oracle::Store(o.value);
                     otherDouble +=
                         exact.overflow != os.overflow || !SameBits(exact.value, os.value);
                 }
             }
         }
+        const int open = counts[int(ReadingMatch::OpenWithin)];
         qInfo(
             "readings: %d equal, %d unsettled and apart within tolerance (at most %.1f ulps; "
-            "%d of them stored as another double), %d at the top of the range, %d invalid in "
-            "both",
-            counts[int(ReadingMatch::Equal)], counts[int(ReadingMatch::OpenWithin)], double(worst),
-            otherDouble, counts[int(ReadingMatch::AtEdge)], counts[int(ReadingMatch::BothInvalid)]);
+            "%d scaled in several steps; %d stored as another double), %d at the top of the "
+            "range, %d invalid in both",
+            counts[int(ReadingMatch::Equal)], open, double(worst), severalSteps, otherDouble,
+            counts[int(ReadingMatch::AtEdge)], counts[int(ReadingMatch::BothInvalid)]);
         QCOMPARE(bad.Count(), 0);
+        // The tolerance is tested only on open readings, so the generator must keep producing
+        // them, some scaled in several steps; even those stay within the bound of one step.
+        QVERIFY2(open >= count / 20, qPrintable(QString::number(open)));
+        QVERIFY2(severalSteps >= count / 200, qPrintable(QString::number(severalSteps)));
+        QVERIFY2(worst <= oracle::OpenTolerance(0), qPrintable(QString::number(double(worst))));
     }
 
     void writeNumber() {
@@ -880,6 +887,10 @@ private slots:
             verdicts[int(oracle::Verdict::OutOfRange)], verdicts[int(oracle::Verdict::CheckOff)],
             verdicts[int(oracle::Verdict::Blank)]);
         QCOMPARE(bad.Count(), 0);
+        // Runs exactly on a border are where a wrong comparison or a wrong 0.95 shows; the
+        // generator must keep reaching them.
+        QVERIFY2(onLowerEdge >= count / 2000, qPrintable(QString::number(onLowerEdge)));
+        QVERIFY2(onUpperEdge >= count / 500, qPrintable(QString::number(onUpperEdge)));
     }
 };
 

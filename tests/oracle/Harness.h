@@ -4,14 +4,15 @@
 // values as hex floats.
 //
 // Texts with more than 19 significant digits or a power of ten beyond 10^27 leave the last
-// bits of the reading open: the core builds such powers by repeated squaring, each square
-// doubling the error of its base. For those the core's value must lie within
-//     (|k| / 8 + 32 x steps) x 2^-64 relative, plus two of the smallest subnormals,
-// of the exactly scaled value, where k is the power of ten and steps the number of scalings
-// by at most 10^4096. That bounds the squaring chain (base 10^(2^j) is off by less than
-// 2^(j-4) units of 2^-64, so a power 10^n by less than n/16 units) with a factor of two to
-// spare; a result at the very top of the range may then be accepted by one and rejected by the
-// other. Everything else must agree bit for bit.
+// bits of the reading open: the core scales by 10^|k| built from correctly rounded powers
+// 10^(2^j), at most 10^4096 per step. For those the core's value must lie within
+//     4 + 2 x (steps - 1) units in the last place
+// of the correctly rounded, exactly scaled value, where steps is the number of scalings. Worked
+// out exactly for every power up to 10^4096, such a product is off by less than 3.92 x 2^-64
+// relative (the most at 10^2995); with the rounding of the scaling and of the exact value that
+// gives at most 4 units ("1E-2995" is 4 units off), and each further step by a rounded
+// 10^4096 adds at most 2. A result at the very top of the range may then be accepted by one
+// and rejected by the other. Everything else must agree bit for bit.
 #pragma once
 
 #include <QString>
@@ -21,6 +22,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -74,11 +76,22 @@ enum class ReadingMatch {
     Disagree,
 };
 
-// The tolerance for unsettled readings, as a relative error.
+// How many units in the last place of `exact` lie between the two.
+inline Extended UlpsApart(Extended value, Extended exact) {
+    // The unit of the last place is 2^(field - 16383 - 63), and never below 2^-16445.
+    const int field = calc::BitsOf(exact).exponent;
+    const int e = std::max(field - 16446, -16445);
+    const Extended ulp = e >= -16382
+                             ? calc::ExtendedFromBits(false, static_cast<std::uint16_t>(e + 16383),
+                                                      std::uint64_t{1} << 63)
+                             : calc::ExtendedFromBits(false, 0, std::uint64_t{1} << (e + 16445));
+    return calc::Abs(value - exact) / ulp;
+}
+
+// The tolerance for an unsettled reading scaled by 10^powerOfTen, in units in the last place.
 inline Extended OpenTolerance(long long powerOfTen) {
-    const long long k = std::llabs(powerOfTen);
-    const long long steps = 1 + k / 4096;
-    return (static_cast<Extended>(k) / 8 + 32.0L * static_cast<Extended>(steps)) * 0x1p-64L;
+    const long long steps = std::max(1LL, (std::llabs(powerOfTen) + 4095) / 4096);
+    return Extended(4 + 2 * (steps - 1));
 }
 
 inline ReadingMatch CompareReading(bool coreValid, Extended coreValue, const Reading& o) {
@@ -96,17 +109,8 @@ inline ReadingMatch CompareReading(bool coreValid, Extended coreValue, const Rea
     if (o.settled) {
         return ReadingMatch::Disagree;
     }
-    const bool within = std::fabs(coreValue - o.value) <=
-                        OpenTolerance(o.powerOfTen) * std::fabs(o.value) + 2 * LDBL_TRUE_MIN;
+    const bool within = UlpsApart(coreValue, o.value) <= OpenTolerance(o.powerOfTen);
     return within ? ReadingMatch::OpenWithin : ReadingMatch::Disagree;
-}
-
-// How many units in the last place of `exact` lie between the two.
-inline Extended UlpsApart(Extended value, Extended exact) {
-    int e = 0;
-    std::frexp(exact, &e);
-    const Extended ulp = std::ldexp(1.0L, std::max(e - 64, LDBL_MIN_EXP - 64));
-    return std::fabs(value - exact) / ulp;
 }
 
 // A window double for the Calculate command that behaves like the main window: writing an
