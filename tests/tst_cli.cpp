@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "InstalledProgram.h"
+
 namespace {
 
 struct Run {
@@ -34,7 +36,7 @@ Run Start(const QStringList& arguments, const QByteArray& input = {},
         environment.insert(QStringLiteral("DISPLAY"), display);
     }
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(RAZ_INSTALLED_PROGRAM), arguments);
+    StartInstalled(process, arguments);
     if (!process.waitForStarted()) {
         return {};
     }

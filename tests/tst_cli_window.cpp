@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "GuiTestSupport.h"
+#include "InstalledProgram.h"
 #include "Unit1.h"
 #include "Widgets.h"
 
@@ -138,8 +139,7 @@ private slots:
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(RAZ_INSTALLED_PROGRAM),
-                      {"--batch", "-", "--language", language, "--separator", s});
+        StartInstalled(process, {"--batch", "-", "--language", language, "--separator", s});
         QVERIFY(process.waitForStarted());
         process.write(table);
         process.closeWriteChannel();
