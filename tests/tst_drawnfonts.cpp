@@ -97,8 +97,17 @@ QRect TextArea(const QWidget* widget) {
     return widget->rect();
 }
 
+// The ink that `widget` draws inside `area` (in its own coordinates), in the screen's pixels.
+Ink DrawnInk(QWidget* widget, const QRect& area) {
+    const QImage image = widget->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    return MeasureInk(
+        image,
+        QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect());
+}
+
 Ink DrawnInk(QWidget* widget) {
-    return MeasureInk(widget->grab().toImage(), TextArea(widget));
+    return DrawnInk(widget, TextArea(widget));
 }
 
 QString Describe(const Ink& ink) {
@@ -215,12 +224,10 @@ private slots:
 
         // Inside each item, clear of the menu's frame.
         const QMargins clear(3, 2, 3, 2);
-        const Ink inBar =
-            MeasureInk(bar->grab().toImage(), bar->actionGeometry(dropDown->menuAction()) - clear);
+        const Ink inBar = DrawnInk(bar, bar->actionGeometry(dropDown->menuAction()) - clear);
         dropDown->popup(w.mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(dropDown));
-        const Ink inMenu =
-            MeasureInk(dropDown->grab().toImage(), dropDown->actionGeometry(item) - clear);
+        const Ink inMenu = DrawnInk(dropDown, dropDown->actionGeometry(item) - clear);
         dropDown->hide();
 
         const QString figures = QStringLiteral("bar: %1x%2, %3; menu: %4x%5, %6")
