@@ -708,11 +708,106 @@ private slots:
         f.Get<QRadioButton>("RadioButton6")->setChecked(true);
         f.Calculate();
         QCOMPARE(f.Edit("Edit1")->accessibleName(), "Stabdurchmesser");
-        QCOMPARE(f.Get("StaticText10")->accessibleName(), "zu hoch!");
-        QCOMPARE(f.Get("StaticText5")->accessibleName(), "Schubspannung 711 N/mm^2");
+        QCOMPARE(f.Get("StaticText10")->accessibleName(), "Bewertung: zu hoch!");
+        QCOMPARE(f.Get("StaticText5")->accessibleName(), "Schubspannung: 711 N/mm^2");
         f.Get<QToolButton>("SpeedButton1")->click();
         QCOMPARE(f.Edit("Edit1")->accessibleName(), "Rod Diameter");
         QCOMPARE(f.Edit("Edit6")->accessibleName(), "permissible Shear Stress");
+    }
+
+    // The torque and stress boxes: selected with the mouse or the keyboard, copied with
+    // Ctrl+C. The texts are the worked example's (decimal comma).
+    void resultsCanBeCopied_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("torque dragged across") << "StaticText4"
+                                               << "drag"
+                                               << "215,196 Nm";
+        QTest::newRow("stress dragged across") << "StaticText5"
+                                               << "drag"
+                                               << "137 N/mm^2";
+        // The centred torque's middle lies in its number; a double click takes the number.
+        QTest::newRow("torque double-clicked") << "StaticText4"
+                                               << "double-click"
+                                               << "215,196";
+        QTest::newRow("torque Ctrl+A") << "StaticText4"
+                                       << "select all"
+                                       << "215,196 Nm";
+        QTest::newRow("stress Home, Shift+End") << "StaticText5"
+                                                << "shift+end"
+                                                << "137 N/mm^2";
+        QTest::newRow("stress End, Shift+Left twice") << "StaticText5"
+                                                      << "shift+left"
+                                                      << "^2";
+    }
+    void resultsCanBeCopied() {
+        QFETCH(QString, box);
+        QFETCH(QString, gesture);
+        QFETCH(QString, copied);
+        Fixture f;
+        f.Arm();
+        QWidget* result = f.Get(qPrintable(box));
+        const int middle = result->height() / 2;
+        QGuiApplication::clipboard()->setText("before");
+        if (gesture == "drag") {
+            QTest::mousePress(result, Qt::LeftButton, {}, QPoint(1, middle));
+            QTest::mouseMove(result, QPoint(result->width() / 2, middle));
+            QTest::mouseMove(result, QPoint(result->width() - 2, middle));
+            QTest::mouseRelease(result, Qt::LeftButton, {}, QPoint(result->width() - 2, middle));
+        } else if (gesture == "double-click") {
+            QTest::mouseDClick(result, Qt::LeftButton, {}, result->rect().center());
+        } else {
+            QTest::mouseClick(result, Qt::LeftButton, {}, result->rect().center());
+            QCOMPARE(QApplication::focusWidget(), result);
+            if (gesture == "select all") {
+                QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
+            } else if (gesture == "shift+end") {
+                QTest::keyClick(result, Qt::Key_Home);
+                QTest::keyClick(result, Qt::Key_End, Qt::ShiftModifier);
+            } else {
+                QTest::keyClick(result, Qt::Key_End);
+                QTest::keyClick(result, Qt::Key_Left, Qt::ShiftModifier);
+                QTest::keyClick(result, Qt::Key_Left, Qt::ShiftModifier);
+            }
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), "before");
+        QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // Selectable, the boxes are drawn as before: unfocused, focused by a click, and again once
+    // the focus has moved on; only a selection shows.
+    void selectableResultsLookAsBefore_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("torque") << "StaticText4";
+        QTest::newRow("stress") << "StaticText5";
+    }
+    void selectableResultsLookAsBefore() {
+        QFETCH(QString, box);
+        Fixture f;
+        f.Arm();
+        auto* result = f.Get<TStaticText>(qPrintable(box));
+        QVERIFY(result->Selectable());
+        const QImage selectable = result->grab().toImage();
+        result->SetSelectable(false);
+        const QImage plain = result->grab().toImage();
+        result->SetSelectable(true);
+        QCOMPARE(selectable, plain);
+
+        QTest::mouseClick(result, Qt::LeftButton, {}, result->rect().center());
+        QCOMPARE(QApplication::focusWidget(), result);
+        QCOMPARE(result->grab().toImage(), plain);
+        QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(result->grab().toImage() != plain);
+        QTest::mouseClick(f.Edit("Edit2"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), f.Edit("Edit2"));
+        QCOMPARE(result->grab().toImage(), plain);
+        // A new result drops the selection.
+        QTest::mouseClick(result, Qt::LeftButton, {}, result->rect().center());
+        QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
+        f.Edit("Edit3")->setText("11");
+        QCOMPARE(result->SelectedText(), QString());
     }
 
     void closingEndsTheWindow_data() {

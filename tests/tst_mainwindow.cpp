@@ -179,9 +179,14 @@ private slots:
         QCOMPARE(Find<TStaticText>(w, "StaticText3")->text(), " Verdrehwinkel  ");
         QCOMPARE(Find<QToolButton>(w, "Berechnen")->text(), "     Berechnen");
         QCOMPARE(Find<QPushButton>(w, "Button2")->text(), QString::fromUtf16(u"Schlie\u00dfen"));
-        // Frames, text boxes, spin buttons and tool buttons take no focus.
-        for (const char* name : {"StaticText4", "UpDown1", "Berechnen", "SpeedButton1"}) {
+        // Frames, text boxes, spin buttons and tool buttons take no focus; the two result
+        // boxes take it from a click only, so that their text can be selected.
+        for (const char* name :
+             {"StaticText11", "StaticText10", "UpDown1", "Berechnen", "SpeedButton1"}) {
             QCOMPARE(Find(w, name)->focusPolicy(), Qt::NoFocus);
+        }
+        for (const char* name : {"StaticText4", "StaticText5"}) {
+            QCOMPARE(Find(w, name)->focusPolicy(), Qt::ClickFocus);
         }
         // The menu.
         QStringList menus;

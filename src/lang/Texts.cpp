@@ -79,6 +79,51 @@ constexpr std::array kCaptions{
                u"let\u0060s get out of here"},
 };
 
+struct SupportRow {
+    SupportTextId id;
+    const char16_t* german;
+    const char16_t* english;
+};
+
+constexpr std::array kSupportTexts{
+    SupportRow{SupportTextId::StepUp, u"%1 erh\u00f6hen", u"Increase %1"},
+    SupportRow{SupportTextId::StepDown, u"%1 verringern", u"Decrease %1"},
+    SupportRow{SupportTextId::FlagEnglish, u"Englisch", u"English"},
+    SupportRow{SupportTextId::FlagGerman, u"Deutsch", u"German"},
+    SupportRow{SupportTextId::FlagHidden, u"US-Englisch", u"US English"},
+    SupportRow{SupportTextId::PictureBand, u"Zeichnung und Formeln", u"Drawing and formulas"},
+    SupportRow{SupportTextId::BarDrawing, u"Drehstabfeder mit Durchmesser d und L\u00e4nge l",
+               u"Torsion bar spring with diameter d and length l"},
+    SupportRow{SupportTextId::BarDrawingDescription,
+               u"Seitenansicht: ein Schaft zwischen zwei K\u00f6pfen; d ist der Durchmesser des "
+               u"Schafts, l die L\u00e4nge seines geraden Teils",
+               u"Side view: a shaft between two heads; d is the diameter of the shaft, l the "
+               u"length of its straight part"},
+    SupportRow{SupportTextId::TorqueFormula, u"Formel des Torsionsmoments", u"Torque formula"},
+    SupportRow{SupportTextId::TorqueFormulaDescription,
+               u"Mt = Wp \u00b7 \u03c4 = G \u00b7 d\u2074 \u00b7 \u03d1 \u00b7 \u03c0 / "
+               u"(l \u00b7 57,3 \u00b7 32)",
+               u"Mt = Wp \u00b7 \u03c4 = G \u00b7 d\u2074 \u00b7 \u03d1 \u00b7 \u03c0 / "
+               u"(l \u00b7 57.3 \u00b7 32)"},
+    SupportRow{SupportTextId::SectionModulusFormula, u"Formel des polaren Widerstandsmoments",
+               u"Polar section modulus formula"},
+    SupportRow{SupportTextId::SectionModulusFormulaDescription, u"Wp = \u03c0 \u00b7 d\u00b3 / 16",
+               u"Wp = \u03c0 \u00b7 d\u00b3 / 16"},
+    SupportRow{SupportTextId::Legend, u"Legende der Formelzeichen", u"Legend of the symbols"},
+    SupportRow{SupportTextId::LegendDescription,
+               u"d Stabdurchmesser in mm; G Schubmodul in N/mm\u00b2; l Schaft in mm; "
+               u"Mt Torsionsmoment in N \u00b7 mm; Wp polares Widerstandsmoment in mm\u00b3; "
+               u"\u03d1 Verdrehwinkel (Winkelma\u00df) in \u00b0; G = 78 500 N/mm\u00b2 "
+               u"f\u00fcr Stahl nach DIN 17 221",
+               u"d rod diameter in mm; G modulus of rigidity in N/mm\u00b2; l shaft in mm; "
+               u"Mt torque in N \u00b7 mm; Wp polar section modulus in mm\u00b3; "
+               u"\u03d1 twist angle in degrees; G = 78 500 N/mm\u00b2 for steel according to "
+               u"DIN 17 221"},
+    SupportRow{SupportTextId::Verdict, u"Bewertung", u"Verdict"},
+    SupportRow{SupportTextId::Copy, u"Kopieren", u"Copy"},
+    SupportRow{SupportTextId::SelectAll, u"Alles ausw\u00e4hlen", u"Select All"},
+};
+
 // Index of the row after which the German command writes the window caption (ber3).
 constexpr std::size_t kLastMenuRow = 5;
 
@@ -104,6 +149,21 @@ QString Text(TextId id, const QString& languageCode) {
         if (row.id == id) {
             const char16_t* text = Column(row, languageCode);
             return text ? QString::fromUtf16(text) : QString();
+        }
+    }
+    return {};
+}
+
+QString SupportText(SupportTextId id, const QString& languageCode) {
+    for (const SupportRow& row : kSupportTexts) {
+        if (row.id == id) {
+            if (languageCode == kGerman) {
+                return QString::fromUtf16(row.german);
+            }
+            if (languageCode == kEnglish || languageCode == kHidden) {
+                return QString::fromUtf16(row.english);
+            }
+            return {};
         }
     }
     return {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The interface texts in the three languages: the message table that the Calculate command
-// uses, and the caption table that the language commands write into the main window.
+// uses, the caption table that the language commands write into the main window, and the
+// texts that assistive technologies read out for controls whose captions say nothing.
 #pragma once
 
 #include <QString>
@@ -58,5 +59,36 @@ struct CaptionWrite {
 //   ("eng") -> {Form1 "Zavorev Avo"}, {Datei1 "File"}, ... , {Button2 "Exit"}
 //   ("de")  -> {Datei1 "Datei"}, ..., {ber3 "Über..."}, {Form1 "Razoriredorar"}, ...
 std::vector<CaptionWrite> LanguageCommandWrites(const QString& languageCode);
+
+// Texts beyond the captions: names and descriptions that assistive technologies read for the
+// pictures, flags and spin arrows, the word before the verdict, and the result boxes' context
+// menu. The hidden variant reads them in English.
+enum class SupportTextId {
+    StepUp,    // a spin arrow; "%1" is the field's caption
+    StepDown,  // likewise
+    FlagEnglish,
+    FlagGerman,
+    FlagHidden,
+    PictureBand,
+    BarDrawing,
+    BarDrawingDescription,
+    TorqueFormula,
+    TorqueFormulaDescription,
+    SectionModulusFormula,
+    SectionModulusFormulaDescription,
+    Legend,
+    LegendDescription,
+    Verdict,
+    Copy,
+    SelectAll,
+};
+
+// The wording of `id` in the language of `languageCode`; "usa" reads the English column, any
+// other code gives the empty text.
+//   (StepUp, "de")      -> "%1 erh\u00f6hen"
+//   (StepUp, "usa")     -> "Increase %1"
+//   (FlagGerman, "eng") -> "German"
+//   (Verdict, "")       -> ""
+QString SupportText(SupportTextId id, const QString& languageCode);
 
 }  // namespace lang

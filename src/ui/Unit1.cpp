@@ -120,6 +120,7 @@ QString WithAccessKey(const QString& caption, QSet<QChar>& used) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
     ui::LoadFonts();
+    ui::InstallAccessibility();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -137,6 +138,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
         action->setProperty(kCaptionProperty, action->text());
     }
     AssignAccessKeys();
+
+    // The results can be selected and copied; they stay out of the Tab order.
+    ui->StaticText4->SetSelectable(true);
+    ui->StaticText5->SetSelectable(true);
 
     ui->UpDown1->SetBuddy(ui->Edit1);
     ui->UpDown2->SetBuddy(ui->Edit2);
@@ -241,16 +246,6 @@ void TForm1::ConnectHandlers() {
     GuardedConnect(ui->ber3, &QAction::triggered, this, [this](bool) { ber3Click(ui->ber3); });
 }
 
-bool TForm1::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        const bool handled = QMainWindow::event(event);
-        ui::Guarded([this] { FormActivate(this); });
-        return handled;
-    }
-    return QMainWindow::event(event);
-}
-
 void TForm1::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
@@ -262,6 +257,12 @@ void TForm1::showEvent(QShowEvent* event) {
         }
     }
     QMainWindow::showEvent(event);
+    // The first showing is the first activation: some compositors never activate a window
+    // (or only once it is clicked), and the language must be set before anything is read.
+    if (!m_activated) {
+        m_activated = true;
+        ui::Guarded([this] { FormActivate(this); });
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -504,14 +505,54 @@ void TForm1::AssignAccessKeys() {
     }
 }
 
+// What assistive technologies read: the captions as shown without their blanks, and for the
+// controls whose captions say nothing (or that have none) the texts of the current language.
 void TForm1::UpdateAccessibleNames() {
+    using lang::SupportTextId;
+    // Until the first language command the window shows its German start-up captions.
+    const QString code = m_state.LanguageCode.isEmpty() ? lang::kGerman : m_state.LanguageCode;
+    const auto say = [&code](SupportTextId id) { return lang::SupportText(id, code); };
+
     ui->Edit1->setAccessibleName(ui->StaticText1->text().trimmed());
     ui->Edit2->setAccessibleName(ui->StaticText2->text().trimmed());
     ui->Edit3->setAccessibleName(ui->StaticText3->text().trimmed());
     ui->Edit5->setAccessibleName(ui->GroupBox5->title().trimmed());
     ui->Edit6->setAccessibleName(ui->GroupBox3->title().trimmed());
+    for (const auto& [spin, caption] :
+         {std::pair{ui->UpDown1, ui->StaticText1}, std::pair{ui->UpDown2, ui->StaticText2},
+          std::pair{ui->UpDown3, ui->StaticText3}}) {
+        const QString field = caption->text().trimmed();
+        spin->UpButton()->setAccessibleName(say(SupportTextId::StepUp).arg(field));
+        spin->DownButton()->setAccessibleName(say(SupportTextId::StepDown).arg(field));
+    }
+    for (QGroupBox* frame : {ui->GroupBox3, ui->GroupBox4, ui->GroupBox5, ui->GroupBox6}) {
+        frame->setAccessibleName(frame->title().trimmed());
+    }
+    ui->Berechnen->setAccessibleName(ui->Berechnen->text().trimmed());
+    ui->SpeedButton1->setAccessibleName(say(SupportTextId::FlagEnglish));
+    ui->SpeedButton2->setAccessibleName(say(SupportTextId::FlagGerman));
+    ui->SpeedButton4->setAccessibleName(say(SupportTextId::FlagHidden));
+
+    ui->Panel1->setAccessibleName(say(SupportTextId::PictureBand));
+    ui->Image2->setAccessibleName(say(SupportTextId::BarDrawing));
+    ui->Image2->setAccessibleDescription(say(SupportTextId::BarDrawingDescription));
+    ui->Image1->setAccessibleName(say(SupportTextId::TorqueFormula));
+    ui->Image1->setAccessibleDescription(say(SupportTextId::TorqueFormulaDescription));
+    ui->Image3->setAccessibleName(say(SupportTextId::SectionModulusFormula));
+    ui->Image3->setAccessibleDescription(say(SupportTextId::SectionModulusFormulaDescription));
+    ui->Image4->setAccessibleName(say(SupportTextId::Legend));
+    ui->Image4->setAccessibleDescription(say(SupportTextId::LegendDescription));
+
     ui->StaticText4->SetAccessiblePrefix(ui->StaticText11->text().trimmed());
     ui->StaticText5->SetAccessiblePrefix(ui->GroupBox6->title().trimmed());
+    ui->StaticText10->SetAccessiblePrefix(say(SupportTextId::Verdict));
+    for (TStaticText* result : {ui->StaticText4, ui->StaticText5}) {
+        result->SetMenuTexts(say(SupportTextId::Copy), say(SupportTextId::SelectAll));
+    }
+    // The drop-down menus, named like the entries that open them.
+    for (QMenu* menu : {ui->Datei1, ui->Language1, ui->Hilfe1}) {
+        menu->setAccessibleName(menu->property(kCaptionProperty).toString());
+    }
 }
 
 // Only the selected radio button of a frame is a stop of the Tab key.

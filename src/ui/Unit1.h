@@ -56,7 +56,6 @@ public:
     void ber3Click(QObject* sender);
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -2,13 +2,23 @@
 #include "Widgets.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 #include "FailureBox.h"
 #include "Fonts.h"
@@ -19,9 +29,112 @@ namespace {
 constexpr int kTextBoxMargin = 2;
 constexpr int kGlyphGap = 4;
 
+// Keys that select or copy in a selectable text box, and so are not shortcuts of the window.
+constexpr std::array kSelectionKeys{
+    QKeySequence::Copy,
+    QKeySequence::SelectAll,
+    QKeySequence::SelectNextChar,
+    QKeySequence::SelectPreviousChar,
+    QKeySequence::SelectStartOfLine,
+    QKeySequence::SelectEndOfLine,
+    QKeySequence::SelectStartOfDocument,
+    QKeySequence::SelectEndOfDocument,
+    QKeySequence::MoveToNextChar,
+    QKeySequence::MoveToPreviousChar,
+    QKeySequence::MoveToStartOfLine,
+    QKeySequence::MoveToEndOfLine,
+};
+
+bool IsSelectionKey(QKeyEvent* key) {
+    return std::any_of(kSelectionKeys.begin(), kSelectionKeys.end(),
+                       [key](QKeySequence::StandardKey k) { return key->matches(k); });
+}
+
+// A text box as assistive technologies see it: a label whose text can be read and, where the
+// box allows it, selected.
+class StaticTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit StaticTextAccessible(TStaticText* box)
+        : QAccessibleWidget(box, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.selectableText = Box()->Selectable();
+        return state;
+    }
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && selectionCount() == 1) {
+            *start = Box()->SelectionStart();
+            *end = Box()->SelectionEnd();
+        }
+    }
+    int selectionCount() const override {
+        return Box()->SelectionStart() < Box()->SelectionEnd() ? 1 : 0;
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0) {
+            Box()->Select(Box()->CursorPosition(), Box()->CursorPosition());
+        }
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0) {
+            Box()->Select(start, end);
+        }
+    }
+    int cursorPosition() const override { return Box()->CursorPosition(); }
+    void setCursorPosition(int position) override { Box()->Select(position, position); }
+    QString text(int start, int end) const override {
+        const QString all = Box()->text();
+        start = std::clamp(start, 0, int(all.size()));
+        end = end < 0 ? int(all.size()) : std::clamp(end, start, int(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(Box()->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QRect rect = Box()->CharacterRect(offset);
+        return rect.isNull() ? rect : QRect(Box()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return Box()->OffsetAt(Box()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    TStaticText* Box() const { return static_cast<TStaticText*>(widget()); }
+};
+
+QAccessibleInterface* WidgetLayerAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TStaticText")) {
+        return new StaticTextAccessible(static_cast<TStaticText*>(object));
+    }
+    if (className == QLatin1String("TImage")) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 namespace ui {
+
+void InstallAccessibility() {
+    QAccessible::installFactory(WidgetLayerAccessible);
+}
 
 namespace {
 
@@ -97,11 +210,18 @@ void TStaticText::setText(const QString& text) {
     if (text == m_text) {
         return;
     }
+    const QString old = m_text;
     m_text = text;
+    m_anchor = m_cursor = 0;
+    m_dragging = false;
     if (m_autoSize) {
         AdjustToText();
     }
     UpdateAccessibleName();
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, old, m_text);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
 
@@ -122,11 +242,227 @@ void TStaticText::SetAccessiblePrefix(const QString& prefix) {
     UpdateAccessibleName();
 }
 
+// The text as shown, after its prefix: "Torque: 215.196 Nm"; only the prefix while blank.
 void TStaticText::UpdateAccessibleName() {
     const QString shown = m_text.trimmed();
-    setAccessibleName(m_accessiblePrefix.isEmpty() || shown.isEmpty()
-                          ? (shown.isEmpty() ? m_accessiblePrefix : shown)
-                          : m_accessiblePrefix + u' ' + shown);
+    if (m_accessiblePrefix.isEmpty() || shown.isEmpty()) {
+        setAccessibleName(shown.isEmpty() ? m_accessiblePrefix : shown);
+    } else {
+        setAccessibleName(m_accessiblePrefix + QStringLiteral(": ") + shown);
+    }
+}
+
+void TStaticText::SetSelectable(bool on) {
+    m_selectable = on;
+    // Like a selectable label: a click gives the focus, Tab does not.
+    setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
+    if (on) {
+        setCursor(Qt::IBeamCursor);
+    } else {
+        unsetCursor();
+        Select(0, 0);
+    }
+}
+
+void TStaticText::SetMenuTexts(const QString& copy, const QString& selectAll) {
+    m_copyText = copy;
+    m_selectAllText = selectAll;
+}
+
+void TStaticText::Select(int anchor, int cursor) {
+    if (!m_selectable) {
+        return;
+    }
+    const int size = int(m_text.size());
+    anchor = std::clamp(anchor, 0, size);
+    cursor = std::clamp(cursor, 0, size);
+    if (anchor == m_anchor && cursor == m_cursor) {
+        return;
+    }
+    m_anchor = anchor;
+    m_cursor = cursor;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent event(this, SelectionStart(), SelectionEnd());
+        event.setCursorPosition(m_cursor);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QString TStaticText::SelectedText() const {
+    return m_text.mid(SelectionStart(), SelectionEnd() - SelectionStart());
+}
+
+QRect TStaticText::TextArea() const {
+    if (m_autoSize) {
+        return rect().adjusted(kTextBoxMargin, 0, -kTextBoxMargin, 0);
+    }
+    return contentsRect();
+}
+
+int TStaticText::TextFlags() const {
+    return int(m_alignment) | Qt::TextSingleLine;
+}
+
+QRectF TStaticText::TextBounds() const {
+    return QFontMetricsF(font()).boundingRect(QRectF(TextArea()), TextFlags(), m_text);
+}
+
+qreal TStaticText::BoundaryX(int offset) const {
+    return TextBounds().left() + QFontMetricsF(font()).horizontalAdvance(m_text.left(offset));
+}
+
+QRect TStaticText::CharacterRect(int offset) const {
+    if (offset < 0 || offset >= m_text.size()) {
+        return {};
+    }
+    const QRectF bounds = TextBounds();
+    return QRectF(QPointF(BoundaryX(offset), bounds.top()),
+                  QPointF(BoundaryX(offset + 1), bounds.bottom()))
+        .toAlignedRect();
+}
+
+int TStaticText::OffsetAt(const QPoint& point) const {
+    // The nearest boundary between two characters as the user sees them.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text);
+    int best = 0;
+    qreal bestDistance = std::abs(BoundaryX(0) - point.x());
+    for (qsizetype at = finder.toNextBoundary(); at >= 0; at = finder.toNextBoundary()) {
+        const qreal distance = std::abs(BoundaryX(int(at)) - point.x());
+        if (distance < bestDistance) {
+            best = int(at);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void TStaticText::Copy() const {
+    if (SelectionStart() < SelectionEnd()) {
+        QGuiApplication::clipboard()->setText(SelectedText());
+    }
+}
+
+bool TStaticText::event(QEvent* event) {
+    // Copying and selecting keys belong to the box while it has the focus.
+    if (m_selectable && event->type() == QEvent::ShortcutOverride &&
+        IsSelectionKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QFrame::event(event);
+}
+
+void TStaticText::mousePressEvent(QMouseEvent* event) {
+    if (!m_selectable || event->button() != Qt::LeftButton) {
+        return QFrame::mousePressEvent(event);
+    }
+    const int offset = OffsetAt(event->position().toPoint());
+    Select(event->modifiers() & Qt::ShiftModifier ? m_anchor : offset, offset);
+    m_dragging = true;
+}
+
+void TStaticText::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
+        return QFrame::mouseMoveEvent(event);
+    }
+    Select(m_anchor, OffsetAt(event->position().toPoint()));
+}
+
+void TStaticText::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_dragging || event->button() != Qt::LeftButton) {
+        return QFrame::mouseReleaseEvent(event);
+    }
+    m_dragging = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && SelectionStart() < SelectionEnd()) {
+        clipboard->setText(SelectedText(), QClipboard::Selection);
+    }
+}
+
+// A double click selects the run of characters under the pointer up to the next blanks: the
+// number or the unit.
+void TStaticText::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!m_selectable || event->button() != Qt::LeftButton || m_text.isEmpty()) {
+        return QFrame::mouseDoubleClickEvent(event);
+    }
+    int at = OffsetAt(event->position().toPoint());
+    if (at == m_text.size() || (at > 0 && BoundaryX(at) > event->position().x())) {
+        --at;
+    }
+    const bool blank = m_text[at].isSpace();
+    int start = at;
+    int end = at + 1;
+    while (start > 0 && m_text[start - 1].isSpace() == blank) {
+        --start;
+    }
+    while (end < m_text.size() && m_text[end].isSpace() == blank) {
+        ++end;
+    }
+    Select(start, end);
+    m_dragging = true;
+}
+
+void TStaticText::keyPressEvent(QKeyEvent* event) {
+    if (!m_selectable) {
+        return QFrame::keyPressEvent(event);
+    }
+    const int size = int(m_text.size());
+    const auto next = [this](int from, int step) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text);
+        finder.setPosition(from);
+        const qsizetype to = step > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
+        return to < 0 ? from : int(to);
+    };
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        Select(0, size);
+    } else if (event->matches(QKeySequence::SelectNextChar)) {
+        Select(m_anchor, next(m_cursor, 1));
+    } else if (event->matches(QKeySequence::SelectPreviousChar)) {
+        Select(m_anchor, next(m_cursor, -1));
+    } else if (event->matches(QKeySequence::SelectStartOfLine) ||
+               event->matches(QKeySequence::SelectStartOfDocument)) {
+        Select(m_anchor, 0);
+    } else if (event->matches(QKeySequence::SelectEndOfLine) ||
+               event->matches(QKeySequence::SelectEndOfDocument)) {
+        Select(m_anchor, size);
+    } else if (event->matches(QKeySequence::MoveToNextChar)) {
+        const int to = SelectionStart() < SelectionEnd() ? SelectionEnd() : next(m_cursor, 1);
+        Select(to, to);
+    } else if (event->matches(QKeySequence::MoveToPreviousChar)) {
+        const int to = SelectionStart() < SelectionEnd() ? SelectionStart() : next(m_cursor, -1);
+        Select(to, to);
+    } else if (event->matches(QKeySequence::MoveToStartOfLine)) {
+        Select(0, 0);
+    } else if (event->matches(QKeySequence::MoveToEndOfLine)) {
+        Select(size, size);
+    } else {
+        QFrame::keyPressEvent(event);
+    }
+}
+
+// The selection goes with the focus, so an unfocused box always looks as it did; it stays
+// while the context menu is open or another window is active.
+void TStaticText::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        Select(m_cursor, m_cursor);
+    }
+    QFrame::focusOutEvent(event);
+}
+
+void TStaticText::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_selectable || m_copyText.isEmpty()) {
+        return QFrame::contextMenuEvent(event);
+    }
+    QMenu menu(this);
+    QAction* copy = menu.addAction(m_copyText, this, [this] { Copy(); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(SelectionStart() < SelectionEnd());
+    QAction* all = menu.addAction(m_selectAllText, this, [this] { Select(0, int(m_text.size())); });
+    all->setShortcut(QKeySequence::SelectAll);
+    menu.exec(event->globalPos());
 }
 
 void TStaticText::AdjustToText() {
@@ -146,11 +482,20 @@ void TStaticText::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    QRect area = contentsRect();
-    if (m_autoSize) {
-        area = rect().adjusted(kTextBoxMargin, 0, -kTextBoxMargin, 0);
+    const QRect area = TextArea();
+    painter.drawText(area, TextFlags(), m_text);
+    if (SelectionStart() == SelectionEnd()) {
+        return;
     }
-    painter.drawText(area, int(m_alignment) | Qt::TextSingleLine, m_text);
+    // The selected characters again, over the highlight, clipped to it.
+    const QRectF bounds = TextBounds();
+    const QRectF marked(QPointF(BoundaryX(SelectionStart()), bounds.top()),
+                        QPointF(BoundaryX(SelectionEnd()), bounds.bottom()));
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    painter.fillRect(marked, palette().brush(group, QPalette::Highlight));
+    painter.setClipRect(marked);
+    painter.setPen(palette().color(group, QPalette::HighlightedText));
+    painter.drawText(area, TextFlags(), m_text);
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
