@@ -80,8 +80,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Razoriredorar developers <maintainers@razor
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${RAZ_HOME_PAGE_ADDRESS}")
-# The Qt libraries come from dpkg-shlibdeps. Qt's platform plugins are a package of their own
-# that nothing links, and the windows are laid out for the Tahoma clone of fonts-wine.
+# The Qt libraries come from dpkg-shlibdeps. Qt's platform plugins are packages of their own
+# that nothing links: qt6-wayland runs the program natively on Wayland desktops, where Qt picks
+# its Wayland plugin. The windows are laid out for the Tahoma clone of fonts-wine.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wine")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, fonts-wine")
 include(CPack)
