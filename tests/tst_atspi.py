@@ -164,7 +164,8 @@ def find_application(process):
 
 def listing(app, program):
     """One line per object: role, name, description, text, and whether it is hidden or can take
-    the focus. The program's path is shortened to its file name."""
+    the focus. The program's path is shortened to its file name, a text of several lines to
+    its start."""
     lines = []
     for depth, node in walk(app):
         line = f'{"  " * depth}{role(node)} "{node.name}"'
@@ -172,7 +173,10 @@ def listing(app, program):
             description = node.description.replace(program, os.path.basename(program))
             line += f' description "{description}"'
         if has_text(node):
-            line += f' text "{shown_text(node)}"'
+            text = shown_text(node)
+            if "\n" in text:  # the terms of use: their start is enough
+                text = text.replace("\n", "\\n")[:60] + "..."
+            line += f' text "{text}"'
         states = node.getState()
         flags = [name for name, state in (("hidden", pyatspi.STATE_SHOWING),)
                  if not states.contains(state)]
@@ -184,10 +188,10 @@ def listing(app, program):
     return "\n".join(lines) + "\n"
 
 
-# Containers that show no caption of their own (the client area, the frame around inputs and
-# results, the spin buttons' pair of arrows, the menu bar) may stay nameless; every other
-# object, and every object without children, needs a name.
-CONTAINER_ROLES = {"filler", "panel", "menu bar"}
+# Fillers (the client area, the spin buttons' pair of arrows, a text box's viewport) are mere
+# space, and containers that show no caption of their own (the frame around inputs and results,
+# the menu bar) may stay nameless; every other object needs a name.
+CONTAINER_ROLES = {"panel", "menu bar"}
 
 
 def check_every_name(tree):
@@ -195,7 +199,8 @@ def check_every_name(tree):
     for depth, node, node_role, name in tree.nodes:
         if name != name.strip():
             blanks.append(f'{node_role} "{name}"')
-        if not name and (node_role not in CONTAINER_ROLES or node.childCount == 0):
+        if not name and node_role != "filler" and (
+                node_role not in CONTAINER_ROLES or node.childCount == 0):
             nameless.append(f"{node_role} at depth {depth} in {node.parent.name!r}")
     check(not nameless, "nameless: " + "; ".join(nameless))
     check(not blanks, "names with leading or trailing blanks: " + "; ".join(blanks))
@@ -284,6 +289,21 @@ def wait_for_results(app, code, torque, stress, verdict):
     wait_for(f"the results {torque!r}, {stress!r}, {verdict!r}", probe)
 
 
+def open_about(app):
+    """Opens the About dialog from its menu entry (the entry is named as at start-up)."""
+    press_without_waiting(named(app, "menu item", "Über.."))
+    dialogs = wait_for("the About dialog", lambda: [
+        node for node in app if node is not None and node.name == "About..." and showing(node)])
+    check(len(dialogs) == 1, "more than one About dialog")
+    return dialogs[0]
+
+
+def close_about(app, dialog):
+    press(Tree(dialog).named("push button", "OK"))
+    wait_for("the About dialog to close", lambda: not any(
+        node is not None and node.name == "About..." and showing(node) for node in app))
+
+
 def start(program, env, **kwargs):
     return subprocess.Popen([program], env=env, **kwargs)
 
@@ -327,6 +347,17 @@ def run_x11(program, listing_path):
         wait_for_results(app, "de", "215,196 Nm", "137 N/mm^2", "i.O.")
         check_language(app, "de")
         sections.append(("German, d 20, l 1000, angle 10", listing(app, program)))
+
+        # The About dialog, German in every language: everything named, the logo and the link
+        # are links that can be pressed.
+        dialog = open_about(app)
+        tree = Tree(dialog)
+        check_every_name(tree)
+        for link in ("Logo des Herstellers", "razoriredorar.example/pc_tools"):
+            action_index(tree.named("link", link), ("press",))
+        tree.named("text", "Nutzungsbedingungen")
+        sections.append(("The About dialog", listing(dialog, program)))
+        close_about(app, dialog)
 
         # English: the names follow at once, the results keep their German verdict until the
         # next calculation: l 600, angle 30 -> 1075,982 Nm, 685 N/mm^2, borderline!
@@ -413,13 +444,7 @@ def run_wayland(program, app_id):
         press(named(app, "push button", "Berechnen"))
         wait_for_results(app, "de", "215.196 Nm", "137 N/mm^2", "i.O.")
 
-        press_without_waiting(named(app, "menu item", "Über.."))
-        dialog = wait_for("the About dialog", lambda: [
-            node for node in app if node is not None and node.name == "About..." and showing(node)])
-        check(len(dialog) == 1, "more than one About dialog")
-        press(Tree(dialog[0]).named("push button", "OK"))
-        wait_for("the About dialog to close", lambda: not any(
-            node is not None and node.name == "About..." and showing(node) for node in app))
+        close_about(app, open_about(app))
 
         press(named(app, "push button", "Schließen"))
         code = finish(process)

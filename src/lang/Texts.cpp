@@ -122,6 +122,15 @@ constexpr std::array kSupportTexts{
     SupportRow{SupportTextId::Verdict, u"Bewertung", u"Verdict"},
     SupportRow{SupportTextId::Copy, u"Kopieren", u"Copy"},
     SupportRow{SupportTextId::SelectAll, u"Alles ausw\u00e4hlen", u"Select All"},
+    SupportRow{SupportTextId::AboutPanel, u"Programminformation", u"Program information"},
+    SupportRow{SupportTextId::AboutLogo, u"Logo des Herstellers", u"Logo of the maker"},
+    SupportRow{SupportTextId::AboutLogoDescription,
+               u"\u00d6ffnet die Startseite des Herstellers im Browser",
+               u"Opens the home page of the maker in the browser"},
+    SupportRow{SupportTextId::AboutLinkDescription,
+               u"\u00d6ffnet die Werkzeugseite des Herstellers im Browser",
+               u"Opens the tools page of the maker in the browser"},
+    SupportRow{SupportTextId::AboutTerms, u"Nutzungsbedingungen", u"Terms of use"},
 };
 
 // Index of the row after which the German command writes the window caption (ber3).

@@ -81,6 +81,11 @@ enum class SupportTextId {
     Verdict,
     Copy,
     SelectAll,
+    AboutPanel,  // the About dialog, which is German in every language
+    AboutLogo,
+    AboutLogoDescription,
+    AboutLinkDescription,
+    AboutTerms,
 };
 
 // The wording of `id` in the language of `languageCode`; "usa" reads the English column, any

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "About.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -8,12 +9,14 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <algorithm>
 #include <utility>
 
 #include "FailureBox.h"
 #include "Fonts.h"
+#include "Texts.h"
 #include "ui_About.h"
 
 #if !defined(RAZ_HOME_PAGE_ADDRESS) || !defined(RAZ_TOOLS_PAGE_ADDRESS)
@@ -91,14 +94,41 @@ void TLogoImage::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, pixmap);
 }
 
+namespace {
+
+// The logo and the link as assistive technologies see them: links that can be pressed.
+class ClickLabelAccessible : public QAccessibleWidget {
+public:
+    explicit ClickLabelAccessible(TClickLabel* label)
+        : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            emit static_cast<TClickLabel*>(widget())->clicked();
+        }
+    }
+};
+
+QAccessibleInterface* AboutAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TClickLabel")) {
+        return new ClickLabelAccessible(static_cast<TClickLabel*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFormAbout>()) {
     ui::LoadFonts();
+    QAccessible::installFactory(AboutAccessible);
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ApplyPixelFonts();
     ApplyColours();
     SizeLabelsToText();
+    NameForAssistiveTechnologies();
     ui->OKButton->setFocus();
 
     ui::GuardedConnect(ui->OKButton, &QPushButton::clicked, this,
@@ -110,6 +140,21 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 }
 
 TFormAbout::~TFormAbout() = default;
+
+// The dialog is German in every language, its names too.
+void TFormAbout::NameForAssistiveTechnologies() {
+    using lang::SupportTextId;
+    const auto say = [](SupportTextId id) { return lang::SupportText(id, lang::kGerman); };
+    ui->Panel1->setAccessibleName(say(SupportTextId::AboutPanel));
+    ui->Image1->setAccessibleName(say(SupportTextId::AboutLogo));
+    ui->Image1->setAccessibleDescription(say(SupportTextId::AboutLogoDescription));
+    ui->Label2->setAccessibleName(ui->Label2->text());
+    ui->Label2->setAccessibleDescription(say(SupportTextId::AboutLinkDescription));
+    const QString terms = say(SupportTextId::AboutTerms);
+    ui->Memo1->setAccessibleName(terms);
+    ui->Memo1->verticalScrollBar()->setAccessibleName(terms);
+    ui->Memo1->horizontalScrollBar()->setAccessibleName(terms);
+}
 
 QUrl TFormAbout::HomePageAddress() {
     return QUrl(QStringLiteral(RAZ_HOME_PAGE_ADDRESS), QUrl::StrictMode);

@@ -96,6 +96,7 @@ private:
     void ApplyColours();
     void SizeLabelsToText();
     void CentreOverOwner();
+    void NameForAssistiveTechnologies();
 
     std::unique_ptr<Ui::TFormAbout> ui;
 };
