@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "About.h"
+#include "ServerFrame.h"
 #include "Unit1.h"
 
 namespace {
@@ -81,6 +82,14 @@ QStringList Texts(const QDialog& dialog) {
         }
     }
     return texts;
+}
+
+// A window manager frames a window a moment after it appears, so a placement is read once
+// `placed` holds, or after two seconds, when it never will.
+template <typename T>
+T Settled(const std::function<T()>& read, const std::function<bool(const T&)>& placed) {
+    static_cast<void>(QTest::qWaitFor([&] { return placed(read()); }, 2000));
+    return read();
 }
 
 QStringList MemoLines(const QDialog& dialog) {
@@ -566,14 +575,14 @@ void TestAbout::centresOverMovedParent() {
     TFormAbout dialog(&owner);
 
     const auto centreOffset = [&] {
-        const QRect o = owner.frameGeometry();
-        const QRect d = dialog.frameGeometry();
+        const QRect o = ServerFrame(&owner);
+        const QRect d = ServerFrame(&dialog);
         return QPoint(d.x() - (o.x() + (o.width() - d.width()) / 2),
                       d.y() - (o.y() + (o.height() - d.height()) / 2));
     };
     QPoint offset(-1, -1);
     ExecWith(dialog, [&] {
-        offset = centreOffset();
+        offset = Settled<QPoint>(centreOffset, [](QPoint p) { return p.isNull(); });
         // The owner takes no input while the dialog is open.
         QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
         // The user drags the dialog aside before closing it.
@@ -584,10 +593,10 @@ void TestAbout::centresOverMovedParent() {
     QCOMPARE(ownerClicks, 0);
 
     owner.move(second);
-    QTRY_COMPARE(owner.frameGeometry().topLeft(), second);
+    QTRY_COMPARE(ServerFrame(&owner).topLeft(), second);
     offset = QPoint(-1, -1);
     ExecWith(dialog, [&] {
-        offset = centreOffset();
+        offset = Settled<QPoint>(centreOffset, [](QPoint p) { return p.isNull(); });
         dialog.close();
     });
     QCOMPARE(offset, QPoint(0, 0));
@@ -607,7 +616,9 @@ void TestAbout::keptOnScreen() {
     TFormAbout dialog(&owner);
     QRect shown;
     ExecWith(dialog, [&] {
-        shown = dialog.frameGeometry();
+        shown =
+            Settled<QRect>([&] { return ServerFrame(&dialog); },
+                           [&](const QRect& r) { return r.bottomRight() == desk.bottomRight(); });
         dialog.close();
     });
     QCOMPARE(shown.bottomRight(), desk.bottomRight());
@@ -620,12 +631,16 @@ void TestAbout::withoutParentCentresOverActiveWindow() {
     owner.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&owner));
     TFormAbout dialog;
+    const QRect o = ServerFrame(&owner);
+    const auto centred = [&o](const QRect& r) {
+        return r.topLeft() ==
+               QPoint(o.x() + (o.width() - r.width()) / 2, o.y() + (o.height() - r.height()) / 2);
+    };
     QRect shown;
     ExecWith(dialog, [&] {
-        shown = dialog.frameGeometry();
+        shown = Settled<QRect>([&] { return ServerFrame(&dialog); }, centred);
         dialog.close();
     });
-    const QRect o = owner.frameGeometry();
     QCOMPARE(shown.topLeft(), QPoint(o.x() + (o.width() - shown.width()) / 2,
                                      o.y() + (o.height() - shown.height()) / 2));
 }

@@ -13,6 +13,7 @@
 
 #include "FailureBox.h"
 #include "GuiTestSupport.h"
+#include "ServerFrame.h"
 #include "Unit1.h"
 #include "Widgets.h"
 
@@ -140,10 +141,15 @@ private slots:
         QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w.windowFlags() & Qt::WindowSystemMenuHint);
-        // Centred on the desktop.
-        const QRect available = w.screen()->availableGeometry();
-        QVERIFY(qAbs(w.frameGeometry().center().x() - available.center().x()) <= 1);
-        QVERIFY(qAbs(w.frameGeometry().center().y() - available.center().y()) <= 1);
+        // Centred on the desktop (panels excluded) by the outer frame, once a window manager
+        // has framed it.
+        const QPoint centre = w.screen()->availableGeometry().center();
+        QTRY_VERIFY2((ServerFrame(&w).center() - centre).manhattanLength() <= 1,
+                     qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                    .arg(ServerFrame(&w).x())
+                                    .arg(ServerFrame(&w).y())
+                                    .arg(ServerFrame(&w).width())
+                                    .arg(ServerFrame(&w).height())));
         // The focus is in Edit1 with its "0" selected.
         QCOMPARE(QApplication::focusWidget(), Find(w, "Edit1"));
         QCOMPARE(Find<QLineEdit>(w, "Edit1")->selectedText(), "0");

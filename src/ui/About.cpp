@@ -17,6 +17,7 @@
 #include "FailureBox.h"
 #include "Fonts.h"
 #include "Texts.h"
+#include "WindowFrame.h"
 #include "ui_About.h"
 
 #if !defined(RAZ_HOME_PAGE_ADDRESS) || !defined(RAZ_TOOLS_PAGE_ADDRESS)
@@ -222,15 +223,17 @@ void TFormAbout::SizeLabelsToText() {
     }
 }
 
-// Centred over the owner's outer frame, kept on the owner's screen. Without an owner, the
-// active window stands in; with neither, Qt's own placement stays.
+// Centred over the owner's outer frame by its own outer frame, and kept inside the owner
+// screen's available area (panels excluded). Without an owner, the active window stands in;
+// with neither, Qt's own placement stays.
 void TFormAbout::CentreOverOwner() {
     QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
     if (owner == nullptr || owner == this || !owner->isVisible()) {
         return;
     }
+    const QMargins margins = ui::ExpectedFrameMargins(this);
     const QRect area = owner->frameGeometry();
-    const QSize outer = frameGeometry().size();
+    const QSize outer = size().grownBy(margins);
     int x = area.x() + (area.width() - outer.width()) / 2;
     int y = area.y() + (area.height() - outer.height()) / 2;
     if (const QScreen* screen = owner->screen()) {
@@ -238,5 +241,5 @@ void TFormAbout::CentreOverOwner() {
         x = std::max(std::min(x, desk.x() + desk.width() - outer.width()), desk.x());
         y = std::max(std::min(y, desk.y() + desk.height() - outer.height()), desk.y());
     }
-    move(x, y);
+    ui::PlaceFrameAt(this, QPoint(x, y), margins);
 }

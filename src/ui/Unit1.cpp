@@ -15,6 +15,7 @@
 #include "Fonts.h"
 #include "Texts.h"
 #include "Widgets.h"
+#include "WindowFrame.h"
 #include "ui_Unit1.h"
 
 namespace {
@@ -246,14 +247,16 @@ void TForm1::ConnectHandlers() {
     GuardedConnect(ui->ber3, &QAction::triggered, this, [this](bool) { ber3Click(ui->ber3); });
 }
 
+// Centred on the desktop by the outer frame, which the window manager is asked for before the
+// window appears, so it opens in its place and does not jump there.
 void TForm1::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
         if (QScreen* screen = this->screen()) {
-            const QRect available = screen->availableGeometry();
-            QRect frame = frameGeometry();
-            frame.moveCenter(available.center());
-            move(frame.topLeft());
+            const QMargins margins = ui::ExpectedFrameMargins(this);
+            QRect frame(QPoint(), size().grownBy(margins));
+            frame.moveCenter(screen->availableGeometry().center());
+            ui::PlaceFrameAt(this, frame.topLeft(), margins);
         }
     }
     QMainWindow::showEvent(event);
