@@ -114,8 +114,13 @@ QMargins ExpectedFrameMargins(QWidget* window) {
 #endif
 
 void PlaceFrameAt(QWidget* window, QPoint frameTopLeft, const QMargins& frame) {
-    // The client area's own place, which every window manager takes as given; a frame position
-    // would need the frame already known to the toolkit.
+    if (QGuiApplication::platformName() != u"xcb") {
+        // Offscreen the toolkit knows its frame; on Wayland the compositor places windows.
+        window->move(frameTopLeft);
+        return;
+    }
+    // The client area's own place, which every X11 window manager takes as given; a frame
+    // position would need the frame already known to the toolkit.
     window->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), window->size()));
 }
 
