@@ -85,4 +85,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${RAZ_HOME_PAGE_ADDRESS}")
 # its Wayland plugin. The windows are laid out for the Tahoma clone of fonts-wine.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, fonts-wine")
+# Cross-built, the package is for the target's architecture, which cpack would otherwise take
+# from dpkg on the build machine.
+if(CMAKE_CROSSCOMPILING)
+    execute_process(
+        COMMAND dpkg-architecture -t "${CMAKE_LIBRARY_ARCHITECTURE}" -qDEB_HOST_ARCH
+        OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+        ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endif()
 include(CPack)

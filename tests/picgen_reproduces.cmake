@@ -2,7 +2,9 @@
 # Builds picgen, draws every picture into a scratch folder and compares each file byte for byte
 # with the committed one in res/: the pictures are exactly what the drawing code makes, and no
 # committed picture is left without its code.
-#   cmake -DBUILD_DIR=... -DPICGEN=... -DRES_DIR=... -DOUT_DIR=... -P picgen_reproduces.cmake
+#   cmake -DBUILD_DIR=... -DPICGEN=... -DRES_DIR=... -DOUT_DIR=... [-DEMULATOR=...]
+#         -P picgen_reproduces.cmake
+# EMULATOR, a list, runs picgen when it is built for another processor.
 foreach(var BUILD_DIR PICGEN RES_DIR OUT_DIR)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
@@ -17,7 +19,7 @@ endif()
 
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR})
-execute_process(COMMAND ${PICGEN} ${OUT_DIR} RESULT_VARIABLE rc ERROR_VARIABLE err)
+execute_process(COMMAND ${EMULATOR} ${PICGEN} ${OUT_DIR} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "picgen failed: ${err}")
 endif()

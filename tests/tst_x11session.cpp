@@ -2,6 +2,7 @@
 // The real program in a real X server: what the window manager and taskbar read from its
 // window, what the screen shows of it, and a clean exit when the window is closed.
 // Runs under xvfb-run.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -15,6 +16,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// RAZ_PROGRAM names the program under test; the environment variable RAZ_TESTED_PROGRAM may name
+// another build of it, such as one for another processor that runs through an emulator.
 #ifndef RAZ_PROGRAM
 #error "RAZ_PROGRAM names the program under test"
 #endif
@@ -66,6 +69,23 @@ QList<Window> ViewableWindows(Display* display, const char* className) {
     return found;
 }
 
+// The screen's pixels in the window's area; a null image when the screenshot fails.
+QImage Screenshot(Display* display, const XWindowAttributes& area) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y,
+                              unsigned(area.width), unsigned(area.height), AllPlanes, ZPixmap);
+    if (!image) {
+        return QImage();
+    }
+    QImage shown(area.width, area.height, QImage::Format_RGB32);
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            shown.setPixel(x, y, QRgb(0xff000000u | (XGetPixel(image, x, y) & 0xffffffu)));
+        }
+    }
+    XDestroyImage(image);
+    return shown;
+}
+
 }  // namespace
 
 class TestX11Session : public QObject {
@@ -80,7 +100,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "xcb");
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(RAZ_PROGRAM), {});
+        program.start(qEnvironmentVariable("RAZ_TESTED_PROGRAM", QStringLiteral(RAZ_PROGRAM)), {});
         QVERIFY(program.waitForStarted());
 
         QList<Window> windows;
@@ -111,23 +131,19 @@ private slots:
         QCOMPARE(hints.min_height, hints.max_height);
         QCOMPARE(hints.min_width, 518);
 
-        // What the X server shows of the window is the start-up picture of the window test.
-        QTest::qWait(500);
+        // What the X server shows of the window is the start-up picture of the window test, once
+        // the program has painted (an emulated build takes seconds).
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, window, &attributes);
-        XImage* image =
-            XGetImage(display, DefaultRootWindow(display), attributes.x, attributes.y,
-                      unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
-        QVERIFY(image);
-        QImage shown(attributes.width, attributes.height, QImage::Format_RGB32);
-        for (int y = 0; y < attributes.height; ++y) {
-            for (int x = 0; x < attributes.width; ++x) {
-                shown.setPixel(x, y, QRgb(0xff000000u | (XGetPixel(image, x, y) & 0xffffffu)));
-            }
-        }
-        XDestroyImage(image);
-        const PictureComparison comparison =
-            ComparePictures(shown, QImage(QStringLiteral(RAZ_REFERENCE_DIR "/main-start-de.png")));
+        const QImage expected(QStringLiteral(RAZ_REFERENCE_DIR "/main-start-de.png"));
+        QImage shown;
+        PictureComparison comparison;
+        QDeadlineTimer deadline(10000);
+        do {
+            QTest::qWait(100);
+            shown = Screenshot(display, attributes);
+            comparison = ComparePictures(shown, expected);
+        } while (!comparison.Passes() && !deadline.hasExpired());
         if (!comparison.Passes()) {
             QDir().mkpath(QStringLiteral("picture-diff"));
             shown.save(QStringLiteral("picture-diff/x11-main-start-de-got.png"));
