@@ -4,6 +4,9 @@
 // whole Calculate runs. Seeds are fixed; RAZ_DIFFERENTIAL_INPUTS sets how many inputs each
 // test generates. A disagreement prints the input and both results as hex floats. How the
 // readings whose last bits are open are compared is told in Harness.h.
+// RAZ_DIFFERENTIAL_TRANSCRIPT names a file that receives every input and the core's result, one
+// per line, so that builds for different processors can be compared text for text.
+#include <QFile>
 #include <QTest>
 #include <cfloat>
 #include <charconv>
@@ -575,6 +578,12 @@ private slots:
         calc::InitFloatingPoint();
         QVERIFY(calc::FloatingPointReady());
         qInfo("%d inputs per test", InputCount());
+        const QString transcript = qEnvironmentVariable("RAZ_DIFFERENTIAL_TRANSCRIPT");
+        if (!transcript.isEmpty()) {
+            m_transcript.setFileName(transcript);
+            QVERIFY2(m_transcript.open(QIODevice::WriteOnly | QIODevice::Truncate),
+                     qPrintable(m_transcript.errorString()));
+        }
     }
 
     // The oracle on its own contract examples, so that a fault in it is not taken for one in
@@ -634,6 +643,9 @@ private slots:
                         bad.Add("message " + Shown(e.Message()));
                     }
                 }
+                Note(QStringLiteral("read %1 '%2': %3")
+                         .arg(Shown(text), QString(separator),
+                              valid ? Hex(value) : QStringLiteral("invalid")));
                 const ReadingMatch match = oracle::CompareReading(valid, value, o);
                 ++counts[int(match)];
                 if (match == ReadingMatch::Disagree) {
@@ -698,6 +710,8 @@ private slots:
             const Extended value = ValueToWrite(r);
             for (char separator : {',', '.'}) {
                 const QString core = calc::WriteNumber(value, QChar(separator));
+                Note(QStringLiteral("write %1 '%2': %3")
+                         .arg(Hex(value), QString(QChar(separator)), Shown(core)));
                 const QString expected =
                     QString::fromStdString(oracle::WriteNumber(value, separator));
                 if (core != expected) {
@@ -778,6 +792,9 @@ private slots:
             } catch (const calc::EInvalidOp&) {
                 invalid = true;
             }
+            Note(QStringLiteral("store %1: %2, round %3: %4")
+                     .arg(Hex(x), overflow ? QStringLiteral("overflow") : Hex(stored), Hex(d),
+                          invalid ? QStringLiteral("invalid") : QString::number(whole)));
             const oracle::Rounded orr = oracle::RoundHalfEven(d);
             if (invalid != orr.invalid || (!invalid && whole != orr.value)) {
                 bad.Add(
@@ -852,6 +869,8 @@ private slots:
                     .arg(Shown(in.fields[0]), Shown(in.fields[1]), Shown(in.fields[2]),
                          Shown(in.fields[3]), Shown(in.fields[4]), QString(in.separator))
                     .arg(in.checkOff ? "off" : "on");
+            Note(input + QStringLiteral(": ") + oracle::Describe(got) + u' ' +
+                 w.strays.join(u"; "));
             if (!w.strays.isEmpty()) {
                 bad.Add(input + ": unknown texts " + w.strays.join(u"; "));
                 continue;
@@ -892,6 +911,15 @@ private slots:
         QVERIFY2(onLowerEdge >= count / 2000, qPrintable(QString::number(onLowerEdge)));
         QVERIFY2(onUpperEdge >= count / 500, qPrintable(QString::number(onUpperEdge)));
     }
+
+private:
+    void Note(const QString& line) {
+        if (m_transcript.isOpen()) {
+            m_transcript.write(line.toUtf8() + '\n');
+        }
+    }
+
+    QFile m_transcript;
 };
 
 QTEST_GUILESS_MAIN(TestDifferential)
