@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Cross-builds the program and its tests for 64-bit ARM into build-arm64/ and runs the tests under
+# user-mode emulation (qemu-aarch64, offscreen): first every test built for arm64; then the
+# native build's tests that start the program as a process of their own, with the arm64 program
+# as the one they start; then the differential test's transcript of the arm64 build against a
+# native run's, which must be the same text for text. Last, it packages the arm64 build (.deb).
+# Installs what is missing: the native packages, the arm64 architecture (Debian multiarch), the
+# cross compilers, the arm64 libraries and the emulator.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+native="$root/build"
+build="$root/build-arm64"
+
+# Runs one phase and says how long it took.
+phase() {
+    local name=$1
+    shift
+    local started=$SECONDS
+    echo "== $name"
+    "$@"
+    echo "== $name: $((SECONDS - started)) s"
+}
+
+install_missing() {
+    "$root/tools/ensure-deps.sh"
+    local sudo=""
+    [[ $(id -u) -eq 0 ]] || sudo=sudo
+    local updated=false
+    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        $sudo dpkg --add-architecture arm64
+        $sudo apt-get update -qq
+        updated=true
+    fi
+    # Qt's offscreen and xcb plugins are only recommended by its libraries; the X11 headers are
+    # for the session test, built for arm64 like every test.
+    local packages=(crossbuild-essential-arm64 qemu-user qt6-base-dev:arm64 qt6-qpa-plugins:arm64
+        libgl-dev:arm64 libmpfr-dev:arm64 libgmp-dev:arm64 libx11-dev:arm64)
+    local missing=()
+    for pkg in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$pkg")
+    done
+    if ((${#missing[@]})); then
+        $updated || $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}"
+    fi
+}
+
+build_native() {
+    cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAZ_WERROR=ON >/dev/null
+    cmake --build "$native" -j2
+}
+
+build_arm64() {
+    local summary
+    summary=$(cmake -S "$root" -B "$build" \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-aarch64-linux-gnu.cmake" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAZ_WERROR=ON)
+    # arm64's long double is a 128-bit quad, so the default choice must be the software type; the
+    # core is compiled with what the summary says.
+    if ! grep -x -- '-- Extended type: software' <<<"$summary" ||
+        ! grep -q 'RAZ_EXTENDED_SOFTWARE=1' "$build/src/calc/CMakeFiles/calc.dir/flags.make"; then
+        echo "the arm64 build does not use the software extended type" >&2
+        return 1
+    fi
+    cmake --build "$build" -j2
+}
+
+test_arm64() {
+    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
+}
+
+# A Qt program under the emulator cannot start processes, so these tests run natively and start
+# the arm64 program through the emulator.
+test_program_arm64() {
+    (cd "$native" && RAZ_TESTED_PROGRAM="$build/tests/emulated/razoriredorar" \
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L '^program$')
+}
+
+compare_transcripts() {
+    local arm64="$build/tests/differential-transcript.txt"
+    local x86="$native/tests/differential-transcript.txt"
+    (cd "$native" && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 RAZ_DIFFERENTIAL_TRANSCRIPT="$x86" \
+        tests/tst_differential >/dev/null)
+    local lines differences
+    lines=$(wc -l <"$x86")
+    differences=$(diff "$x86" "$arm64" | grep -c '^[<>]' || true)
+    echo "differential transcript: $lines results on x86-64, $(wc -l <"$arm64") on arm64," \
+        "$differences lines differ"
+    if ((differences != 0 || lines == 0)); then
+        diff "$x86" "$arm64" | head -n 20
+        echo "the arm64 build gives other results than the native one" >&2
+        return 1
+    fi
+}
+
+package_arm64() {
+    rm -f "$build"/razoriredorar_*.deb
+    (cd "$build" && cpack >/dev/null)
+    local deb
+    deb=$(ls "$build"/razoriredorar_*_arm64.deb)
+    local arch
+    arch=$(dpkg-deb -f "$deb" Architecture)
+    dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/razoriredorar >"$build/packaged-program"
+    if [[ $arch != arm64 ]] || ! file "$build/packaged-program" | grep -q 'ARM aarch64'; then
+        echo "$deb: architecture $arch, program: $(file -b "$build/packaged-program")" >&2
+        return 1
+    fi
+    echo "$(basename "$deb"): $(stat -c %s "$deb") bytes; Depends: $(dpkg-deb -f "$deb" Depends)"
+}
+
+phase "installing what is missing" install_missing
+phase "native build" build_native
+phase "arm64 build" build_arm64
+phase "arm64 tests under emulation" test_arm64
+phase "native tests starting the arm64 program" test_program_arm64
+phase "arm64 against native results" compare_transcripts
+phase "arm64 package" package_arm64
