@@ -8,6 +8,7 @@
 // per line, so that builds for different processors can be compared text for text.
 #include <QFile>
 #include <QTest>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -38,6 +39,11 @@ T Parse(const QString& text) {
     T value = 0;
     std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
     return value;
+}
+
+// The extended value nearest to a decimal text with "." (the oracle rounds it once).
+Extended ParseExtended(const QString& text) {
+    return oracle::ReadNumber(text.toStdU16String(), u'.').value;
 }
 
 // How many inputs each test generates.
@@ -311,13 +317,33 @@ Extended ExtendedFromBits(std::uint64_t significand, unsigned exponentField, boo
     } else {
         significand |= 1ULL << 63;
     }
-    unsigned char bytes[sizeof(Extended)] = {};
-    std::memcpy(bytes, &significand, 8);
-    const std::uint16_t top = static_cast<std::uint16_t>((negative ? 0x8000u : 0u) | exponentField);
-    std::memcpy(bytes + 8, &top, 2);
-    Extended value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+    return calc::ExtendedFromBits(negative, static_cast<std::uint16_t>(exponentField), significand);
+}
+
+// The neighbour of a finite `x` towards +infinity (`up`) or -infinity, on the encoding.
+Extended NextExtended(Extended x, bool up) {
+    calc::ExtendedBits b = calc::BitsOf(x);
+    if (b.exponent == 0 && b.significand == 0) {
+        return calc::ExtendedFromBits(!up, 0, 1);
+    }
+    // Away from zero when the direction agrees with the sign, towards it otherwise.
+    if (up != b.negative) {
+        if (++b.significand == 0) {
+            b.significand = 1ULL << 63;
+            ++b.exponent;
+        } else if (b.exponent == 0 && b.significand == 1ULL << 63) {
+            b.exponent = 1;
+        }
+    } else if (b.significand == 1ULL << 63 && b.exponent > 1) {
+        b.significand = ~0ULL;
+        --b.exponent;
+    } else {
+        if (b.exponent == 1 && b.significand == 1ULL << 63) {
+            b.exponent = 0;
+        }
+        --b.significand;
+    }
+    return calc::ExtendedFromBits(b.negative, b.exponent, b.significand);
 }
 
 double FiniteDouble(Rng& r) {
@@ -341,7 +367,7 @@ double Nudged(Rng& r, double d) {
 
 Extended Nudged(Rng& r, Extended x) {
     for (int steps = r.Between(-3, 3); steps != 0; steps += steps > 0 ? -1 : 1) {
-        x = std::nextafter(x, steps > 0 ? HUGE_VALL : -HUGE_VALL);
+        x = NextExtended(x, steps > 0);
     }
     return x;
 }
@@ -367,26 +393,33 @@ Extended ValueToWrite(Rng& r) {
         // The same boundary at extended precision, which comes closer to it.
         const QString text = Whole(r, 1) + u'.' + Digits(r, 14) + u'5' + Digits(r, r.Small(3)) +
                              u'e' + QString::number(r.Between(-4950, 4931));
-        return Nudged(r, Parse<Extended>(text));
+        return Nudged(r, ParseExtended(text));
     }
     if (kind < 72) {
         // Ties at the 19th digit, which the 18-digit rounding sends to even: 19-digit whole
         // numbers ending in 5, and 18-digit whole numbers plus one half.
         const int form = r.Below(3);
         if (form == 0) {
-            return Parse<Extended>(u'1' + Digits(r, 17) + u'5');
+            return ParseExtended(u'1' + Digits(r, 17) + u'5');
         }
         if (form == 1) {
-            return Parse<Extended>(Whole(r, 18) + QStringLiteral(".5"));
+            return ParseExtended(Whole(r, 18) + QStringLiteral(".5"));
         }
         // m x 2^-j is m x 5^j x 10^-j: with 19 digits in m x 5^j its expansion ends in a 5 at
         // the 19th digit, and for m below 2^53 a double holds it.
         const int j = r.Between(8, 27);
-        const Extended fives = std::pow(5.0L, j);
-        const auto lo = static_cast<std::uint64_t>(std::ceil(1e18L / fives));
-        const auto hi = std::min(static_cast<std::uint64_t>(1e19L / fives), std::uint64_t{1} << 53);
+        std::uint64_t fives = 1;
+        for (int i = 0; i < j; ++i) {
+            fives *= 5;
+        }
+        const std::uint64_t lo = (1000000000000000000ULL + fives - 1) / fives;
+        const std::uint64_t hi =
+            std::min<std::uint64_t>(10000000000000000000ULL / fives, std::uint64_t{1} << 53);
         const std::uint64_t m = (lo + r.Bits() % (hi - lo + 1)) | 1;
-        return std::ldexp(static_cast<Extended>(m), -j);
+        // m x 2^-j, exactly: m's leading bit moved to the top of the significand.
+        const int zeros = std::countl_zero(m);
+        return calc::ExtendedFromBits(false, static_cast<std::uint16_t>(16383 + 63 - zeros - j),
+                                      m << zeros);
     }
     if (kind < 82) {
         // Whole numbers as the stress is written, across the 64-bit range.
@@ -399,7 +432,7 @@ Extended ValueToWrite(Rng& r) {
         // Thousandths stored as a double, as the torque in Nm is written.
         const int bits = r.Between(1, 63);
         const Extended whole = static_cast<Extended>(r.Bits() >> (64 - bits));
-        return static_cast<double>(whole / 1000.0L);
+        return static_cast<double>(whole / Extended(1000));
     }
     // Around powers of ten, where the notation switches and carries run through all digits.
     static const char* const anchors[] = {
@@ -531,10 +564,7 @@ Inputs ChainInputs(Rng& r) {
 
 // A decimal text with 19 significant digits for `value`, moved by `steps` in its last digit.
 QString NineteenDigits(Extended value, int steps, QChar separator) {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                         std::chars_format::scientific, 18);  // d.ddd...e+x
-    const QString text = QString::fromLatin1(buffer, end - buffer);
+    const QString text = QString::fromStdString(calc::ScientificText(value, 19));  // d.ddd...e+x
     const qsizetype e = text.indexOf(u'e');
     const qint64 exponent = text.mid(e + 1).toLongLong();
     QString digits = text.left(e);
@@ -590,28 +620,37 @@ private slots:
     // the core.
     void oracleExamples() {
         using oracle::Reading;
-        QCOMPARE(Hex(oracle::ReadNumber(u"12,5", u',').value), Hex(12.5L));
+        QCOMPARE(Hex(oracle::ReadNumber(u"12,5", u',').value), Hex(Extended(12.5)));
         QVERIFY(oracle::ReadNumber(u"12.5", u',').kind == Reading::Kind::NotANumber);
         QVERIFY(oracle::ReadNumber(u"1E5000", u',').kind == Reading::Kind::NotANumber);
         QVERIFY(oracle::ReadNumber(std::u16string(5000, u'9'), u',').kind ==
                 Reading::Kind::OutOfRange);
-        QCOMPARE(QString::fromStdString(oracle::WriteNumber(0.00001L, '.')), "1E-5");
-        QCOMPARE(QString::fromStdString(oracle::WriteNumber(1712478184991274.0L, ',')),
+        QCOMPARE(QString::fromStdString(oracle::WriteNumber(Extended(0.00001), '.')), "1E-5");
+        QCOMPARE(QString::fromStdString(oracle::WriteNumber(Extended(1712478184991274.0), ',')),
                  "1,71247818499127E15");
-        QCOMPARE(QString::fromStdString(oracle::WriteNumber(1000000000000004995.0L, ',')),
+        QCOMPARE(QString::fromStdString(oracle::WriteNumber(Extended(1000000000000004995ULL), ',')),
                  "1,00000000000001E18");
-        QCOMPARE(QString::fromStdString(oracle::WriteNumber(1000000000000004985.0L, ',')), "1E18");
-        QCOMPARE(Hex(oracle::Store(LDBL_TRUE_MIN).value), Hex(0.0));
-        QCOMPARE(Hex(oracle::Store(0x3p-1075L).value), Hex(0x1p-1073));  // tie to even
-        QCOMPARE(Hex(oracle::Store(0x1p-1075L).value), Hex(0.0));        // tie to even: zero
-        QVERIFY(oracle::Store(0x1.fffffffffffffp1023L + 0x1p970L).overflow);
-        QVERIFY(!oracle::Store(0x1.fffffffffffffp1023L + 0x1.ffp969L).overflow);
+        QCOMPARE(QString::fromStdString(oracle::WriteNumber(Extended(1000000000000004985ULL), ',')),
+                 "1E18");
+        QCOMPARE(Hex(oracle::Store(oracle::kSmallestSubnormal).value), Hex(0.0));
+        // 3 x 2^-1075 and 2^-1075: ties to even.
+        QCOMPARE(Hex(oracle::Store(calc::ExtendedFromBits(false, 16383 - 1074, 0xc000000000000000))
+                         .value),
+                 Hex(0x1p-1073));
+        QCOMPARE(Hex(oracle::Store(calc::ExtendedFromBits(false, 16383 - 1075, 1ULL << 63)).value),
+                 Hex(0.0));
+        // The largest double plus half its last place (a tie to even, away), and a little less.
+        QVERIFY(oracle::Store(calc::ExtendedFromBits(false, 16383 + 1023, 0xfffffffffffffc00))
+                    .overflow);
+        QVERIFY(!oracle::Store(calc::ExtendedFromBits(false, 16383 + 1023, 0xfffffffffffffbfe))
+                     .overflow);
         QCOMPARE(qint64(oracle::RoundHalfEven(-2.5).value), qint64(-2));
         QVERIFY(oracle::RoundHalfEven(0x1p63).invalid);
         QCOMPARE(qint64(oracle::RoundHalfEven(-0x1p63).value), std::numeric_limits<qint64>::min());
-        // Subnormal extended results are rounded once, like the x87 does.
-        volatile Extended tiny = LDBL_TRUE_MIN;
-        QCOMPARE(Hex(oracle::Multiply(tiny, 1.5L)), Hex(tiny * 1.5L));
+        // Subnormal extended results are rounded once: 1.5 units of the last place is a tie,
+        // which goes to the even 2.
+        QCOMPARE(Hex(oracle::Multiply(oracle::kSmallestSubnormal, Extended(1.5))),
+                 Hex(calc::ExtendedFromBits(false, 0, 2)));
     }
 
     // The constants of the core are the extended values nearest to pi, 57.3 and 0.95.
@@ -748,7 +787,7 @@ private slots:
                     break;
                 }
                 default:
-                    x = Nudged(r, r.Chance(50) ? Extended(DBL_MAX) + 0x1p970L
+                    x = Nudged(r, r.Chance(50) ? Extended(DBL_MAX) + Extended(0x1p970)
                                                : Extended(DBL_TRUE_MIN) * r.Between(0, 5) / 2);
                     break;
             }
@@ -830,7 +869,7 @@ private slots:
                 const oracle::Outcome o =
                     oracle::Calculate({}, probe, in.separator.unicode(), false);
                 const Extended tau = o.numbers.shearStress;
-                if (o.failures.empty() && tau != 0 && std::isfinite(tau)) {
+                if (o.failures.empty() && tau != 0 && std::isfinite(o.numbers.shearStress)) {
                     ++nearEdges;
                     const bool lower = border < 25;
                     const Extended target =

@@ -2,12 +2,14 @@
 # Builds the whole project with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
 # into build-sanitize/ and runs every test headless; any report fails the run. Reports from
 # inside system libraries are silenced by the explained entries in tools/lsan.supp, nothing else.
+#   tools/sanitize.sh [auto|native|software]   the extended type (RAZ_EXTENDED, default auto)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+extended=${1:-auto}
 build="$root/build-sanitize"
 "$root/tools/ensure-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAZ_SANITIZE=ON -DRAZ_WERROR=ON \
-    >/dev/null
+    -DRAZ_EXTENDED="$extended" >/dev/null
 cmake --build "$build" -j2
 # No recovery: the first report ends the program with a failure status. Reports go to files as
 # well, so that one from a program a test starts cannot pass unseen.

@@ -201,7 +201,10 @@ public:
     }
 
     friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Sum(a, b); }
-    friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return Sum(a, -b); }
+    // A NaN subtrahend passes through with its sign, as the x87 unit's subtraction keeps it.
+    friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) {
+        return Sum(a, b.IsNaN() ? b : -b);
+    }
     friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
         return Product(a, b);
     }

@@ -44,6 +44,12 @@ QString Hex(T v) {
     const QString digits = QString::fromLatin1(buffer, end - buffer);
     return digits.startsWith(u'-') ? "-0x" + digits.mid(1) : "0x" + digits;
 }
+inline QString Hex(Extended v) {
+    return QString::fromStdString(calc::HexText(v));
+}
+
+// The smallest subnormal extended value, 2^-16445.
+inline constexpr Extended kSmallestSubnormal = calc::ExtendedFromBits(false, 0, 1);
 
 inline bool SameBits(Extended a, Extended b) {
     // The 80 bits that hold the value; the rest of the object is padding.
@@ -357,8 +363,8 @@ inline bool ReadsAsOracle(const std::array<QString, 5>& fields, QChar separator)
         if (o.kind != Reading::Kind::Number) {
             return false;
         }
-        const Stored a = Store(value);
-        const Stored b = Store(o.value);
+        const Stored a = oracle::Store(value);
+        const Stored b = oracle::Store(o.value);
         if (a.overflow != b.overflow || !SameBits(a.value, b.value)) {
             return false;
         }
