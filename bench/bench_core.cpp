@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The core without widgets: reading and writing number text, and one whole Calculate against
-// a window that only holds strings.
+// a window that only holds strings. Built once per extended type: bench_core with the build's
+// type and, where that is the x87 one, bench_core_software with the software type.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -54,8 +55,8 @@ void BM_WriteNumber(benchmark::State& state, calc::Extended value) {
         benchmark::DoNotOptimize(calc::WriteNumber(value, u','));
     }
 }
-BENCHMARK_CAPTURE(BM_WriteNumber, zero, 0.0L);
-BENCHMARK_CAPTURE(BM_WriteNumber, whole, 137.0L);
+BENCHMARK_CAPTURE(BM_WriteNumber, zero, calc::Extended(0));
+BENCHMARK_CAPTURE(BM_WriteNumber, whole, calc::Extended(137));
 BENCHMARK_CAPTURE(BM_WriteNumber, fraction, static_cast<calc::Extended>(215.196));
 BENCHMARK_CAPTURE(BM_WriteNumber, scientific, static_cast<calc::Extended>(1712478184991274.0));
 
@@ -78,6 +79,8 @@ BENCHMARK(BM_Calculate);
 
 int main(int argc, char** argv) {
     calc::InitFloatingPoint();
+    benchmark::AddCustomContext("extended type",
+                                RAZ_EXTENDED_SOFTWARE ? "software" : "x87 long double");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -35,13 +35,17 @@ startup=("$bench/bench_startup" --runs "$runs" --memory-runs 20 --log "$log"
     echo "## Benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores," \
         "load average $(cut -d' ' -f1-3 /proc/loadavg)"
     echo
-    echo '### Core (Google Benchmark)'
-    echo
-    echo '```'
-    "$bench/bench_core" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-        2>/dev/null | grep -E '^(Benchmark|-|BM_.*_(median|stddev))'
-    echo '```'
-    echo
+    # The core with the build's extended type, then, where that is the x87 one, the software type.
+    for core in bench_core bench_core_software; do
+        [[ -x "$bench/$core" ]] || continue
+        echo "### Core (Google Benchmark), $core"
+        echo
+        echo '```'
+        "$bench/$core" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+            2>/dev/null | grep -E '^(Benchmark|-|BM_.*_(median|stddev))'
+        echo '```'
+        echo
+    done
     QT_QPA_PLATFORM=offscreen "${startup[@]}"
     QT_QPA_PLATFORM=xcb "${xvfb[@]}" "${startup[@]}"
     QT_QPA_PLATFORM=offscreen "$bench/bench_keypress" --presses "$presses" 2>>"$log"

@@ -38,8 +38,8 @@ QString WriteNumber(Extended value, QChar decimalSeparator);
 
 // Rounds an extended value to a double, to nearest with ties to even. Throws EOverflow when the
 // magnitude is beyond the double range; tiny values become subnormals or zero silently.
-//   (1e308L * 10) -> EOverflow
-//   (1e-320L)     -> the subnormal nearest to 1e-320
+//   (2^1024)   -> EOverflow
+//   (1e-320 as a double) -> the same subnormal double
 double Store(Extended value);
 
 // The nearest whole number, ties to even. Throws EInvalidOp outside -2^63 ... 2^63 - 1.

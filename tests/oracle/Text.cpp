@@ -129,7 +129,7 @@ Reading ReadNumber(std::u16string_view text, char16_t separator) {
     }
     reading.kind = Reading::Kind::Number;
     if (mpfr_zero_p(n.get())) {
-        reading.value = parts.negative ? -0.0L : 0.0L;
+        reading.value = Extended(parts.negative ? -0.0 : 0.0);
         return reading;
     }
     const long long k = reading.powerOfTen;
