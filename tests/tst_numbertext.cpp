@@ -24,6 +24,9 @@ Extended Bits(int exponent, std::uint64_t significand, bool negative = false) {
     return ExtendedFromBits(negative, static_cast<std::uint16_t>(16383 + exponent), significand);
 }
 
+// The significand's leading bit alone: a power of two.
+constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+
 }  // namespace
 
 class TestNumberText : public QObject {
@@ -60,6 +63,23 @@ private slots:
         QTest::newRow("30,64") << "30,64" << QChar(u',') << Bits(4, 0xf51eb851eb851eb8);
         QTest::newRow("19 digits exact")
             << "1234567890123456789" << QChar(u',') << Extended(std::uint64_t{1234567890123456789});
+        // Around 2^64, where a whole number stops fitting the significand: every digit's
+        // product and sum is rounded to nearest, ties to even, one step at a time.
+        QTest::newRow("2^64 - 1 exact")
+            << "18446744073709551615" << QChar(u',') << Bits(63, 0xffffffffffffffff);
+        QTest::newRow("2^64 exact") << "18446744073709551616" << QChar(u',') << Bits(64, kTop);
+        QTest::newRow("2^64 + 1 ties to even, down")
+            << "18446744073709551617" << QChar(u',') << Bits(64, kTop);
+        QTest::newRow("2^64 + 3 ties to even, up")
+            << "18446744073709551619" << QChar(u',') << Bits(64, kTop | 2);
+        // 2^64 + 1 rounds to 2^64 first; ten times that plus 5 is below half a unit (16) above
+        // 10 x 2^64, although the exact number 10 x 2^64 + 15 lies nearer 10 x 2^64 + 16.
+        QTest::newRow("rounded digit by digit, not once")
+            << "184467440737095516175" << QChar(u',') << Bits(67, 0xa000000000000000);
+        // The digits as above give 2^64, then one division by ten: 2^67 / 10 to the nearest
+        // 64-bit significand, where the exact 2^64 + 1 over ten would round to ...ce.
+        QTest::newRow("2^64 + 1 as a fraction")
+            << "1844674407370955161,7" << QChar(u',') << Bits(60, 0xcccccccccccccccd);
         QTest::newRow("10^27 exact") << "1E27" << QChar(u',') << Bits(89, 0xcecb8f27f4200f3a);
         QTest::newRow("0,1 is one division")
             << "0,1" << QChar(u',') << Bits(-4, 0xcccccccccccccccd);

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "Failures.h"
@@ -21,6 +22,8 @@ constexpr int kLargestPowerStep = 4096;
 constexpr double kInt64Limit = 0x1p63;
 // The base of the digits, exactly.
 constexpr Extended kTen = 10;
+// Below this, ten times a whole number plus a digit stays below 2^64.
+constexpr std::uint64_t kWholeLimit = UINT64_MAX / 10;
 
 bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -127,17 +130,40 @@ Extended PowerOfTen(int n) {
     return result;
 }
 
+// Each digit multiplies the value by ten and adds, rounding each time. While the number stays
+// below 2^64 neither step rounds, as the format holds every whole number below 2^64 exactly, so
+// the digits gather in a 64-bit integer first. Returns where the gathering stopped: at `end`, or
+// at the first digit that could take the number to 2^64 or beyond.
+qsizetype GatherDigits(QStringView text, qsizetype begin, qsizetype end, std::uint64_t& whole) {
+    qsizetype i = begin;
+    for (; i < end && whole < kWholeLimit; ++i) {
+        whole = whole * 10 + static_cast<std::uint64_t>(DigitValue(text[i]));
+    }
+    return i;
+}
+
+// The digits from `begin` on, each step rounded to the extended format.
+void TakeDigits(QStringView text, qsizetype begin, qsizetype end, Extended& value) {
+    for (qsizetype i = begin; i < end; ++i) {
+        value = value * kTen;
+        value = value + Extended(DigitValue(text[i]));
+    }
+}
+
 // Stage 2: the value. False when a step leaves the extended range.
 bool Evaluate(QStringView text, const Scanned& s, Extended& out) {
+    std::uint64_t whole = 0;
     Extended value = 0;
-    auto take = [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            value = value * kTen;
-            value = value + Extended(DigitValue(text[i]));
-        }
-    };
-    take(s.integerBegin, s.integerEnd);
-    take(s.fractionBegin, s.fractionEnd);
+    const qsizetype stop = GatherDigits(text, s.integerBegin, s.integerEnd, whole);
+    if (stop < s.integerEnd) {
+        value = Extended(whole);
+        TakeDigits(text, stop, s.integerEnd, value);
+        TakeDigits(text, s.fractionBegin, s.fractionEnd, value);
+    } else {
+        const qsizetype fractionStop = GatherDigits(text, s.fractionBegin, s.fractionEnd, whole);
+        value = Extended(whole);
+        TakeDigits(text, fractionStop, s.fractionEnd, value);
+    }
     if (IsInf(value)) {
         return false;
     }

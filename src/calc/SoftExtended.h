@@ -49,8 +49,10 @@ constexpr std::uint64_t Divide(U128 n, std::uint64_t d, std::uint64_t& remainder
 #if RAZ_SOFT_HAS_INT128
     __extension__ using u128 = unsigned __int128;
     const u128 wide = (static_cast<u128>(n.hi) << 64) | n.lo;
-    remainder = static_cast<std::uint64_t>(wide % d);
-    return static_cast<std::uint64_t>(wide / d);
+    const auto quotient = static_cast<std::uint64_t>(wide / d);
+    // The remainder is below d, so its low 64 bits are all of it: one division, not two.
+    remainder = n.lo - quotient * d;
+    return quotient;
 #else
     // Two steps of schoolbook division in base 2^32 with a normalised divisor.
     const int s = std::countl_zero(d);
@@ -259,8 +261,11 @@ private:
     }
 
     // magnitude x 2^exponent for a non-zero magnitude that the format holds exactly.
+    // Only the leading bit moves to the top: nothing is lost, so nothing rounds.
     static constexpr SoftExtended Normalised(bool negative, std::uint64_t magnitude, int exponent) {
-        return Round(negative, wide::U128{0, magnitude}, exponent);
+        const int shift = std::countl_zero(magnitude);
+        return FromBits(negative, static_cast<std::uint16_t>(exponent - shift + kExponentOffset),
+                        magnitude << shift);
     }
 
     // A finite non-zero value as significand x 2^exponent with the leading bit set.
