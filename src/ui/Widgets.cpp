@@ -57,6 +57,9 @@ public:
     explicit StaticTextAccessible(TStaticText* box)
         : QAccessibleWidget(box, QAccessible::StaticText) {}
 
+    // The widget's own text (name, value) and the text interface's ranges are both `text`.
+    using QAccessibleWidget::text;
+
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) {
             return static_cast<QAccessibleTextInterface*>(this);
