@@ -13,8 +13,8 @@ namespace cli {
 
 namespace {
 
-constexpr size_t kReadChunk = 64 * 1024;
-constexpr size_t kFlushAt = 64 * 1024;
+constexpr size_t kReadChunk = size_t{64} * 1024;
+constexpr size_t kFlushAt = size_t{64} * 1024;
 
 bool Blank(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;

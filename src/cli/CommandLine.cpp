@@ -53,7 +53,8 @@ QString OptionWord(const QString& argument) {
 
 void Print(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    // Messages to the terminal: a failed write has nowhere better to be reported.
+    (void)std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
 
 // A usage error: one line that says what is wrong, one that says where to read more.
@@ -278,14 +279,14 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
             input = std::fopen(QFile::encodeName(path).constData(), "rb");
             if (!input) {
                 Print(err, QStringLiteral("razoriredorar: cannot read %1: %2\n")
-                               .arg(Quoted(path), QString::fromLocal8Bit(std::strerror(errno))));
+                               .arg(Quoted(path), qt_error_string(errno)));
                 return kExitUsage;
             }
         }
         const BatchStatus status = RunBatch(input, out, settings);
         const int readErrno = errno;
         if (input != stdin) {
-            std::fclose(input);
+            (void)std::fclose(input);  // read only: closing cannot lose data
         }
         switch (status) {
             case BatchStatus::AllOk:
@@ -293,9 +294,8 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
             case BatchStatus::SomeNotOk:
                 return kExitNotOk;
             case BatchStatus::ReadFailed:
-                Print(err,
-                      QStringLiteral("razoriredorar: reading %1 failed: %2\n")
-                          .arg(Quoted(path), QString::fromLocal8Bit(std::strerror(readErrno))));
+                Print(err, QStringLiteral("razoriredorar: reading %1 failed: %2\n")
+                               .arg(Quoted(path), qt_error_string(readErrno)));
                 return kExitUsage;
             case BatchStatus::WriteFailed:
                 Print(err, QStringLiteral("razoriredorar: writing the results failed\n"));
@@ -336,8 +336,7 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
     } else {
         AppendText(text, outcome);
     }
-    std::fwrite(text.data(), 1, text.size(), out);
-    if (std::fflush(out) != 0) {
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
         Print(err, QStringLiteral("razoriredorar: writing the results failed\n"));
         return kExitUsage;
     }
