@@ -137,7 +137,9 @@ public:
 
     constexpr SoftExtended() = default;
 
-    // Exact, as every double and every 64-bit integer is an extended value.
+    // Exact, as every double and every 64-bit integer is an extended value. Implicit, as the
+    // conversions to the hardware type are.
+    // cppcheck-suppress noExplicitConstructor
     constexpr SoftExtended(double value) {  // NOLINT(google-explicit-constructor)
         const auto bits = std::bit_cast<std::uint64_t>(value);
         const bool negative = (bits >> 63) != 0;
@@ -156,9 +158,11 @@ public:
         }
     }
     template <std::integral T>
+    // cppcheck-suppress noExplicitConstructor
     constexpr SoftExtended(T value) {  // NOLINT(google-explicit-constructor)
         if constexpr (std::is_signed_v<T>) {
             const bool negative = value < 0;
+            // cppcheck-suppress redundantAssignment ; 2.10 takes `negative` for reassigned here
             const auto magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
                                             : static_cast<std::uint64_t>(value);
             *this = magnitude == 0 ? SoftExtended() : Normalised(negative, magnitude, 0);

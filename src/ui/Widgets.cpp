@@ -361,7 +361,7 @@ void TStaticText::mousePressEvent(QMouseEvent* event) {
         return QFrame::mousePressEvent(event);
     }
     const int offset = OffsetAt(event->position().toPoint());
-    Select(event->modifiers() & Qt::ShiftModifier ? m_anchor : offset, offset);
+    Select((event->modifiers() & Qt::ShiftModifier) ? m_anchor : offset, offset);
     m_dragging = true;
 }
 
