@@ -88,7 +88,8 @@ QString Whole(Rng& r, int count) {
     if (count == 0) {
         return QString();
     }
-    return QChar(u'1' + r.Below(9)) + Digits(r, count - 1);
+    const QChar first(u'1' + r.Below(9));
+    return first + Digits(r, count - 1);
 }
 
 // Collects disagreements; the first few are printed in full.
@@ -128,7 +129,8 @@ QString ExponentText(Rng& r) {
         return t + QString::number(r.Between(0, 4999));
     }
     if (kind == 7) {
-        return t + QString(r.Between(1, 6), u'0') + QString::number(r.Between(0, 600));
+        const QString zeros(r.Between(1, 6), u'0');
+        return t + zeros + QString::number(r.Between(0, 600));
     }
     return t + QString::fromLatin1(r.Pick(nearCap));
 }
@@ -156,7 +158,8 @@ QString PlainText(Rng& r, QChar separator) {
 
 // At most 19 significant digits and a power of ten within 10^-27 ... 10^27.
 QString SettledText(Rng& r, QChar separator) {
-    const QString digits = QString(r.Small(4), u'0') + Whole(r, r.Between(1, 19));
+    const QString zeros(r.Small(4), u'0');
+    const QString digits = zeros + Whole(r, r.Between(1, 19));
     const int fraction = r.Between(0, int(digits.size()));
     QString t = r.Chance(20) ? QStringLiteral("-") : QString();
     t += digits.left(digits.size() - fraction);
@@ -164,7 +167,8 @@ QString SettledText(Rng& r, QChar separator) {
         t += separator;
         t += digits.right(fraction);
     }
-    const int exponent = r.Between(-27 + fraction, 27) + (r.Chance(90) ? 0 : r.Between(-3, 3));
+    int exponent = r.Between(-27 + fraction, 27);
+    exponent += r.Chance(90) ? 0 : r.Between(-3, 3);
     if (exponent != 0 || r.Chance(10)) {
         t += QStringLiteral("E%1").arg(exponent);
     }
@@ -173,7 +177,8 @@ QString SettledText(Rng& r, QChar separator) {
 
 // Long digit strings, up to the point where the whole number leaves the extended range.
 QString LongText(Rng& r, QChar separator) {
-    QString t = QString(r.Small(60), u'0') + Whole(r, r.Between(20, 600));
+    QString t(r.Small(60), u'0');
+    t += Whole(r, r.Between(20, 600));
     if (r.Chance(60)) {
         t.insert(r.Below(int(t.size()) + 1), separator);
     }
@@ -379,20 +384,24 @@ Extended ValueToWrite(Rng& r) {
     }
     if (kind < 37) {
         const unsigned field = r.Chance(10) ? 0u : static_cast<unsigned>(r.Between(1, 0x7ffe));
-        return ExtendedFromBits(r.Bits(), field, r.Chance(50));
+        const std::uint64_t significand = r.Bits();
+        return ExtendedFromBits(significand, field, r.Chance(50));
     }
     if (kind < 57) {
         // Just around a 16th digit of 5: d.dddddddddddddd5 x 10^e, nearest double and its
         // neighbours.
-        const QString text = Whole(r, 1) + u'.' + Digits(r, 14) + u'5' + u'e' +
-                             QString::number(r.Between(-325, 307));
+        QString text = Whole(r, 1) + u'.';
+        text += Digits(r, 14) + u'5' + u'e';
+        text += QString::number(r.Between(-325, 307));
         const double d = Parse<double>(text);
         return r.Chance(20) ? -Nudged(r, d) : Nudged(r, d);
     }
     if (kind < 65) {
         // The same boundary at extended precision, which comes closer to it.
-        const QString text = Whole(r, 1) + u'.' + Digits(r, 14) + u'5' + Digits(r, r.Small(3)) +
-                             u'e' + QString::number(r.Between(-4950, 4931));
+        QString text = Whole(r, 1) + u'.';
+        text += Digits(r, 14) + u'5';
+        text += Digits(r, r.Small(3)) + u'e';
+        text += QString::number(r.Between(-4950, 4931));
         return Nudged(r, ParseExtended(text));
     }
     if (kind < 72) {
@@ -468,8 +477,9 @@ QString ZeroText(Rng& r, QChar separator) {
 }
 
 QString Scientific(Rng& r, QChar separator, int lo, int hi) {
-    return Whole(r, 1) + separator + Digits(r, r.Between(0, 6)) +
-           QStringLiteral("E%1").arg(r.Between(lo, hi));
+    QString t = Whole(r, 1) + separator;
+    t += Digits(r, r.Between(0, 6));
+    return t + QStringLiteral("E%1").arg(r.Between(lo, hi));
 }
 
 QString Negated(Rng& r, const QString& t) {
@@ -502,7 +512,8 @@ Inputs ChainInputs(Rng& r) {
                                     QStringLiteral("2") + s + QStringLiteral("5E1")};
         f[0] = r.Pick(around25);
     } else if (d < 75) {
-        f[0] = QStringLiteral("0") + s + QString(r.Between(0, 3), u'0') + Whole(r, r.Between(1, 4));
+        f[0] = QStringLiteral("0") + s + QString(r.Between(0, 3), u'0');
+        f[0] += Whole(r, r.Between(1, 4));
     } else if (d < 82) {
         f[0] = u'-' + FieldText(r, s, 1, 3, 3);
     } else if (d < 87) {
@@ -770,15 +781,19 @@ private slots:
             // Storing: any extended value, and values around the ends of the double range.
             Extended x = 0;
             switch (r.Below(4)) {
-                case 0:
-                    x = ExtendedFromBits(r.Bits(), static_cast<unsigned>(r.Between(0, 0x7ffe)),
-                                         r.Chance(50));
+                case 0: {
+                    const std::uint64_t significand = r.Bits();
+                    const auto field = static_cast<unsigned>(r.Between(0, 0x7ffe));
+                    x = ExtendedFromBits(significand, field, r.Chance(50));
                     break;
-                case 1:
-                    x = ExtendedFromBits(
-                        r.Bits(), static_cast<unsigned>(r.Between(0x3fff - 1080, 0x3fff + 1030)),
-                        r.Chance(50));
+                }
+                case 1: {
+                    const std::uint64_t significand = r.Bits();
+                    const auto field =
+                        static_cast<unsigned>(r.Between(0x3fff - 1080, 0x3fff + 1030));
+                    x = ExtendedFromBits(significand, field, r.Chance(50));
                     break;
+                }
                 case 2: {
                     // Halfway between neighbouring doubles, and a little beside it.
                     const double d = FiniteDouble(r);
@@ -810,19 +825,21 @@ private slots:
                 case 0:
                     d = FiniteDouble(r);
                     break;
-                case 1:
-                    d = static_cast<double>(
-                            static_cast<std::int64_t>(r.Bits() >> r.Between(11, 62))) +
+                case 1: {
+                    const std::uint64_t bits = r.Bits();
+                    d = static_cast<double>(static_cast<std::int64_t>(bits >> r.Between(11, 62))) +
                         0.5;
                     d = r.Chance(50) ? -d : d;
                     break;
+                }
                 case 2:
                     d = Nudged(r, r.Chance(50) ? 0x1p63 : -0x1p63);
                     break;
-                default:
-                    d = Nudged(r, std::ldexp(static_cast<double>(r.Between(0, 16)) / 4,
-                                             r.Between(-2, 60)));
+                default: {
+                    const double quarters = static_cast<double>(r.Between(0, 16)) / 4;
+                    d = Nudged(r, std::ldexp(quarters, r.Between(-2, 60)));
                     break;
+                }
             }
             bool invalid = false;
             std::int64_t whole = 0;
