@@ -2,7 +2,8 @@
 # Cross-builds the program and its tests for 64-bit ARM into build-arm64/ and runs the tests under
 # user-mode emulation (qemu-aarch64, offscreen): first every test built for arm64; then the
 # native build's tests that start the program as a process of their own, with the arm64 program
-# as the one they start. Last, it packages the arm64 build (.deb).
+# as the one they start; then the differential test's transcript of the arm64 build against a
+# native run's, which must be the same text for text. Last, it packages the arm64 build (.deb).
 # Installs what is missing: the native packages, the arm64 architecture (Debian multiarch), the
 # cross compilers, the arm64 libraries and the emulator.
 set -euo pipefail
@@ -77,6 +78,23 @@ test_program_arm64() {
         QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L '^program$')
 }
 
+compare_transcripts() {
+    local arm64="$build/tests/differential-transcript.txt"
+    local x86="$native/tests/differential-transcript.txt"
+    (cd "$native" && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 RAZ_DIFFERENTIAL_TRANSCRIPT="$x86" \
+        tests/tst_differential >/dev/null)
+    local lines differences
+    lines=$(wc -l <"$x86")
+    differences=$(diff "$x86" "$arm64" | grep -c '^[<>]' || true)
+    echo "differential transcript: $lines results on x86-64, $(wc -l <"$arm64") on arm64," \
+        "$differences lines differ"
+    if ((differences != 0 || lines == 0)); then
+        diff "$x86" "$arm64" | head -n 20
+        echo "the arm64 build gives other results than the native one" >&2
+        return 1
+    fi
+}
+
 package_arm64() {
     rm -f "$build"/razoriredorar_*.deb
     (cd "$build" && cpack >/dev/null)
@@ -97,4 +115,5 @@ phase "native build" build_native
 phase "arm64 build" build_arm64
 phase "arm64 tests under emulation" test_arm64
 phase "native tests starting the arm64 program" test_program_arm64
+phase "arm64 against native results" compare_transcripts
 phase "arm64 package" package_arm64
