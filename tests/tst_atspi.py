@@ -10,12 +10,14 @@
                         exits 0, with nothing on standard error but the protocol trace.
 
 Run with Debian's python3, which has pyatspi. Each mode runs itself again inside a session bus
-of its own (and the x11 mode inside an Xvfb of its own, on a display number the server picks,
-so parallel runs never meet). The program is driven only through AT-SPI: text typed into the
+of its own (and the x11 mode inside an Xvfb of its own, on a display number the other X tests
+do not use). The program is driven only through AT-SPI: text typed into the
 fields through the editable-text interface, buttons, flags and menu entries pressed through
 their actions.
 """
 
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -28,6 +30,7 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 WAIT = 30.0  # seconds; the machine may be busy
+X_DISPLAYS = (95, 96, 97)  # the other X tests have 91 to 94
 
 
 class Failure(Exception):
@@ -478,20 +481,54 @@ def in_session(argv, env):
     return subprocess.call(command, env=env)
 
 
-def in_x_server(argv):
+def x_display_answers(display):
+    """True when a client can open DISPLAY: the server answers and lets us in."""
+    xcb = ctypes.CDLL(ctypes.util.find_library("xcb") or "libxcb.so.1")
+    xcb.xcb_connect.restype = ctypes.c_void_p
+    xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+    xcb.xcb_connection_has_error.argtypes = [ctypes.c_void_p]
+    xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+    connection = xcb.xcb_connect(display.encode(), None)
+    try:
+        return xcb.xcb_connection_has_error(connection) == 0
+    finally:
+        xcb.xcb_disconnect(connection)
+
+
+def start_x_server(number):
+    """An Xvfb on :NUMBER, or None when it does not come up or a client cannot reach it.
+    It never resets: by default the server resets when its last client leaves (the probe
+    here), and a client connecting during the reset is turned away."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+         "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
+    with os.fdopen(read_end) as ready:
+        started = ready.readline().strip() == str(number)
+    if started and x_display_answers(f":{number}"):
+        return server
+    print(f"display :{number} is taken or does not answer; trying the next", file=sys.stderr)
+    server.terminate()
+    server.wait()
+    return None
+
+
+def in_x_server(argv):
+    # A display number of its own, like the other X tests: the first free one may be in use
+    # by a server this sandbox cannot see (a lock file elsewhere, a socket in a shared network
+    # namespace), and a client would then meet a server that is not ours.
+    for number in X_DISPLAYS:
+        server = start_x_server(number)
+        if server:
+            break
+    else:
+        print(f"FAIL: no X server on any of the displays {X_DISPLAYS}", file=sys.stderr)
+        return 1
     try:
-        with os.fdopen(read_end) as display:
-            number = display.readline().strip()
-        if not number:
-            print("FAIL: Xvfb did not start", file=sys.stderr)
-            return 1
         env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
-        env["DISPLAY"] = ":" + number
+        env["DISPLAY"] = f":{number}"
         return in_session(argv, env)
     finally:
         server.terminate()

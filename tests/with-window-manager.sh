@@ -4,10 +4,15 @@
 # screen and its taskbar has taken its strip off the work area, runs the command, stops the
 # manager. The command's exit status is the script's.
 set -euo pipefail
-for _ in $(seq 100); do
-    xwininfo -root >/dev/null 2>&1 && break
+answers=0
+for _ in $(seq 200); do
+    xwininfo -root >/dev/null 2>&1 && answers=1 && break
     sleep 0.05
 done
+if ((!answers)); then
+    echo "with-window-manager: the X server on $DISPLAY does not answer" >&2
+    exit 1
+fi
 config=$(mktemp -d)
 ICEWM_PRIVCFG=$config icewm >"$config/log" 2>&1 &
 wm=$!

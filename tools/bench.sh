@@ -27,7 +27,7 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
     export XDG_RUNTIME_DIR
     trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
-xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset")
 startup=("$bench/bench_startup" --runs "$runs" --memory-runs 20 --log "$log"
     "razoriredorar=$bench/bench_razoriredorar" "bare window=$bench/bench_bare_window")
 
