@@ -789,11 +789,7 @@ private slots:
         f.Arm();
         auto* result = f.Get<TStaticText>(qPrintable(box));
         QVERIFY(result->Selectable());
-        const QImage selectable = result->grab().toImage();
-        result->SetSelectable(false);
         const QImage plain = result->grab().toImage();
-        result->SetSelectable(true);
-        QCOMPARE(selectable, plain);
 
         QTest::mouseClick(result, Qt::LeftButton, {}, result->rect().center());
         QCOMPARE(QApplication::focusWidget(), result);

@@ -6,13 +6,9 @@
 
 namespace ui {
 
-QString FailureBoxText(const QString& message) {
-    return calc::ShownFailureText(message);
-}
-
 void ShowFailureBox(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf16(kApplicationTitle),
-                    FailureBoxText(message), QMessageBox::Ok, QApplication::activeWindow());
+                    calc::ShownFailureText(message), QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("FailureBox"));
     box.exec();
 }

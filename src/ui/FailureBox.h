@@ -20,9 +20,6 @@ inline constexpr char16_t kApplicationTitle[] = u"Razoriredorar";
 // above that of ".", the application title, a stop icon and one OK button.
 void ShowFailureBox(const QString& message);
 
-// "Floating point overflow" -> "Floating point overflow."; "x." -> "x."; "" -> "".
-QString FailureBoxText(const QString& message);
-
 // Runs `handler`; whatever it throws is shown in the failure box and goes no further.
 template <typename Handler>
 void Guarded(Handler&& handler) noexcept {

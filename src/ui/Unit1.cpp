@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSet>
 #include <memory>
+#include <utility>
 
 #include "FailureBox.h"
 #include "Fonts.h"
@@ -141,8 +142,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     AssignAccessKeys();
 
     // The results can be selected and copied; they stay out of the Tab order.
-    ui->StaticText4->SetSelectable(true);
-    ui->StaticText5->SetSelectable(true);
+    ui->StaticText4->MakeSelectable();
+    ui->StaticText5->MakeSelectable();
 
     ui->UpDown1->SetBuddy(ui->Edit1);
     ui->UpDown2->SetBuddy(ui->Edit2);
@@ -250,8 +251,8 @@ void TForm1::ConnectHandlers() {
 // Centred on the desktop by the outer frame, which the window manager is asked for before the
 // window appears, so it opens in its place and does not jump there.
 void TForm1::showEvent(QShowEvent* event) {
-    if (!m_placed) {
-        m_placed = true;
+    const bool first = !std::exchange(m_shown, true);
+    if (first) {
         if (QScreen* screen = this->screen()) {
             const QMargins margins = ui::ExpectedFrameMargins(this);
             QRect frame(QPoint(), size().grownBy(margins));
@@ -262,8 +263,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The first showing is the first activation: some compositors never activate a window
     // (or only once it is clicked), and the language must be set before anything is read.
-    if (!m_activated) {
-        m_activated = true;
+    if (first) {
         ui::Guarded([this] { FormActivate(this); });
     }
 }

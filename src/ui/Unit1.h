@@ -83,6 +83,5 @@ private:
     QChar m_decimalSeparator = u'.';
     QDialog* m_about = nullptr;
     std::function<QDialog*()> m_makeAbout;
-    bool m_activated = false;
-    bool m_placed = false;
+    bool m_shown = false;
 };

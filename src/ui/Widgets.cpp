@@ -255,16 +255,11 @@ void TStaticText::UpdateAccessibleName() {
     }
 }
 
-void TStaticText::SetSelectable(bool on) {
-    m_selectable = on;
+void TStaticText::MakeSelectable() {
+    m_selectable = true;
     // Like a selectable label: a click gives the focus, Tab does not.
-    setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
-    if (on) {
-        setCursor(Qt::IBeamCursor);
-    } else {
-        unsetCursor();
-        Select(0, 0);
-    }
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::IBeamCursor);
 }
 
 void TStaticText::SetMenuTexts(const QString& copy, const QString& selectAll) {

@@ -73,7 +73,7 @@ public:
     void AdjustToText();
 
     bool Selectable() const { return m_selectable; }
-    void SetSelectable(bool on);
+    void MakeSelectable();
     // The entries of the context menu of a selectable text.
     void SetMenuTexts(const QString& copy, const QString& selectAll);
     // The selection as character offsets, start <= end; empty when start == end.
