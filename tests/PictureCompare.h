@@ -3,6 +3,7 @@
 // rasteriser (another CPU, an emulator) needs in the last bits of anti-aliased edges.
 #pragma once
 
+#include <QDir>
 #include <QImage>
 #include <QString>
 #include <algorithm>
@@ -60,4 +61,18 @@ inline PictureComparison ComparePictures(const QImage& drawn, const QImage& refe
         }
     }
     return result;
+}
+
+// Keeps what was drawn, and the comparison picture, for a look after a failed run: in
+// RAZ_PICTURE_DIFF_DIR, else picture-diff/ in the working folder, which it returns.
+inline QString SaveDifference(const QImage& got, const PictureComparison& comparison,
+                              const QString& name) {
+    const QDir folder(
+        qEnvironmentVariable("RAZ_PICTURE_DIFF_DIR", QDir::current().filePath("picture-diff")));
+    QDir().mkpath(folder.path());
+    got.save(folder.filePath(name + QStringLiteral("-got.png")));
+    if (comparison.sameSize) {
+        comparison.picture.save(folder.filePath(name + QStringLiteral("-diff.png")));
+    }
+    return folder.path();
 }

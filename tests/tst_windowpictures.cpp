@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "About.h"
+#include "GuiTestSupport.h"
 #include "PictureCompare.h"
 #include "Unit1.h"
 
@@ -27,12 +28,6 @@ namespace {
 
 QImage Drawn(QWidget* window) {
     return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-void ShowActive(QWidget* window) {
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 // The main window in a state reached the way a user gets there, by the program's own handlers.
@@ -65,31 +60,21 @@ class TestWindowPictures : public QObject {
     void Check(const QImage& got, const QString& name) {
         const QString reference = QStringLiteral(RAZ_REFERENCE_DIR "/%1.png").arg(name);
         const QString redraw = qEnvironmentVariable("RAZ_REDRAW_REFERENCES");
-        const QString diffDir =
-            qEnvironmentVariable("RAZ_PICTURE_DIFF_DIR", QDir::current().filePath("picture-diff"));
         const QImage expected(reference);
         const PictureComparison comparison = ComparePictures(got, expected);
-        const auto writeDiff = [&] {
-            QDir().mkpath(diffDir);
-            got.save(QDir(diffDir).filePath(name + QStringLiteral("-got.png")));
-            if (comparison.sameSize) {
-                comparison.picture.save(QDir(diffDir).filePath(name + QStringLiteral("-diff.png")));
-            }
-        };
         if (!redraw.isEmpty()) {
             if (!comparison.sameSize || comparison.worst > 0) {
-                writeDiff();
+                SaveDifference(got, comparison, name);
                 QVERIFY(got.save(QDir(redraw).filePath(name + QStringLiteral(".png"))));
                 qInfo("%s redrawn (%s)", qPrintable(name), qPrintable(comparison.Describe()));
             }
             return;
         }
         if (!comparison.Passes()) {
-            writeDiff();
+            const QString saved = SaveDifference(got, comparison, name);
+            QVERIFY2(!expected.isNull(), qPrintable(QStringLiteral("no reference ") + reference));
+            QFAIL(qPrintable(comparison.Describe() + QStringLiteral("; see ") + saved));
         }
-        QVERIFY2(!expected.isNull(), qPrintable(QStringLiteral("no reference ") + reference));
-        QVERIFY2(comparison.Passes(),
-                 qPrintable(comparison.Describe() + QStringLiteral("; see ") + diffDir));
     }
 
 private slots:

@@ -3,7 +3,6 @@
 // window, what the screen shows of it, and a clean exit when the window is closed.
 // Runs under xvfb-run.
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTest>
@@ -145,9 +144,7 @@ private slots:
             comparison = ComparePictures(shown, expected);
         } while (!comparison.Passes() && !deadline.hasExpired());
         if (!comparison.Passes()) {
-            QDir().mkpath(QStringLiteral("picture-diff"));
-            shown.save(QStringLiteral("picture-diff/x11-main-start-de-got.png"));
-            comparison.picture.save(QStringLiteral("picture-diff/x11-main-start-de-diff.png"));
+            SaveDifference(shown, comparison, QStringLiteral("x11-main-start-de"));
         }
         QVERIFY2(comparison.Passes(), qPrintable(comparison.Describe()));
         // Centred on the screen.
