@@ -11,6 +11,7 @@
 #include "Formulas.h"
 #include "NumberText.h"
 #include "Texts.h"
+#include "oracle/ExtendedText.h"
 
 using calc::Control;
 using calc::VerdictColour;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <random>
 
+#include "ExtendedText.h"
 #include "Failures.h"
 #include "FloatingPoint.h"
 #include "Formulas.h"

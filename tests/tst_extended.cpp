@@ -200,11 +200,6 @@ Bits80 Operand(Rng& r) {
     return Nudged(WithField(r, r.Chance(50) ? 1 : 0x7ffe, Significand(r)), r.Between(-3, 3));
 }
 
-// Exponent field of a value, as if it were normal (for subnormals below 1).
-int Field(Bits80 b) {
-    return b.exponent;
-}
-
 // A second operand for a sum: close in exponent (for cancellation and the sticky bits), half a
 // unit of the first's last place (ties), or independent.
 Bits80 Addend(Rng& r, Bits80 a) {
@@ -216,13 +211,13 @@ Bits80 Addend(Rng& r, Bits80 a) {
     if (kind < 45) {
         // The same or a nearby exponent, opposite sign likely: cancellation.
         Bits80 b =
-            WithField(r, Field(a) - r.Between(0, 3), r.Chance(50) ? a.significand : r.Bits());
+            WithField(r, a.exponent - r.Between(0, 3), r.Chance(50) ? a.significand : r.Bits());
         b.negative = r.Chance(70) ? !a.negative : a.negative;
         return Nudged(b, r.Between(-3, 3));
     }
     if (kind < 70) {
         // Half a unit of a's last place, or an odd multiple of it, maybe a step beside it.
-        const int field = Field(a) - 64 + r.Between(-2, 1);
+        const int field = a.exponent - 64 + r.Between(-2, 1);
         const std::uint64_t multiple = r.Chance(50) ? kLead : kLead | (kLead >> 1);
         Bits80 b = field >= 1 ? Bits80{false, static_cast<std::uint16_t>(field), multiple}
                               : Bits80{false, 0, std::uint64_t{1} << r.Between(0, 62)};
@@ -230,7 +225,7 @@ Bits80 Addend(Rng& r, Bits80 a) {
         return r.Chance(70) ? b : Nudged(b, r.Between(-2, 2));
     }
     // Any exponent gap, to the far end where only the sticky bit is left.
-    Bits80 b = WithField(r, Field(a) - r.Between(0, 200), Significand(r));
+    Bits80 b = WithField(r, a.exponent - r.Between(0, 200), Significand(r));
     return b;
 }
 
@@ -292,8 +287,6 @@ void DivisionOperands(Rng& r, Bits80& a, Bits80& b) {
         return;
     }
     // The quotient's field is about fa - fb + bias: at the borders.
-    a = WithField(r, 0, 0);
-    b = WithField(r, 0, 0);
     const int target = r.Chance(50) ? r.Between(-70, 3) : r.Between(0x7ffe - 3, 0x7ffe + 2);
     const int fb = r.Between(1, 0x7ffe);
     const int fa = std::clamp(target + fb - kBias, 0, 0x7ffe);

@@ -8,6 +8,7 @@
 #include "FloatingPoint.h"
 #include "Formulas.h"
 #include "NumberText.h"
+#include "oracle/ExtendedText.h"
 
 using calc::Extended;
 using calc::ExtendedFromBits;

@@ -153,17 +153,13 @@ void TakeDigits(QStringView text, qsizetype begin, qsizetype end, Extended& valu
 // Stage 2: the value. False when a step leaves the extended range.
 bool Evaluate(QStringView text, const Scanned& s, Extended& out) {
     std::uint64_t whole = 0;
-    Extended value = 0;
-    const qsizetype stop = GatherDigits(text, s.integerBegin, s.integerEnd, whole);
-    if (stop < s.integerEnd) {
-        value = Extended(whole);
-        TakeDigits(text, stop, s.integerEnd, value);
-        TakeDigits(text, s.fractionBegin, s.fractionEnd, value);
-    } else {
-        const qsizetype fractionStop = GatherDigits(text, s.fractionBegin, s.fractionEnd, whole);
-        value = Extended(whole);
-        TakeDigits(text, fractionStop, s.fractionEnd, value);
-    }
+    const qsizetype integerStop = GatherDigits(text, s.integerBegin, s.integerEnd, whole);
+    const qsizetype fractionStop = integerStop == s.integerEnd
+                                       ? GatherDigits(text, s.fractionBegin, s.fractionEnd, whole)
+                                       : s.fractionBegin;
+    Extended value = Extended(whole);
+    TakeDigits(text, integerStop, s.integerEnd, value);
+    TakeDigits(text, fractionStop, s.fractionEnd, value);
     if (IsInf(value)) {
         return false;
     }
@@ -245,9 +241,8 @@ QString WriteNumber(Extended value, QChar decimalSeparator) {
     // long, and a whole Calculate writes two numbers, so allocations would dominate.
     std::array<char, 24> digits{};
     int exponent = EighteenDigits(Abs(value), digits);
-    std::size_t count = 18;
     const bool roundUp = digits[15] >= '5';
-    count = 15;
+    std::size_t count = 15;
     if (roundUp) {
         int i = 14;
         while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {

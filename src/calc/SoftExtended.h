@@ -113,6 +113,13 @@ constexpr U128 ShiftRightSticky(U128 x, int s) {
     return {x.hi >> s, (x.lo >> s) | (x.hi << (64 - s)) | (lost != 0 ? 1u : 0u)};
 }
 
+// Rounding hi to nearest, ties to even, by what lies below it in lo (sticky bit included):
+// whether hi goes up by one.
+constexpr bool RoundsUp(U128 x) {
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    return x.lo > kHalf || (x.lo == kHalf && (x.hi & 1) != 0);
+}
+
 constexpr U128 Add(U128 a, U128 b) {
     const std::uint64_t lo = a.lo + b.lo;
     return {a.hi + b.hi + (lo < a.lo ? 1u : 0u), lo};
@@ -300,7 +307,7 @@ private:
             m = wide::ShiftRightSticky(m, 1 - field);
             field = 0;
         }
-        if (m.lo > kLeadingBit || (m.lo == kLeadingBit && (m.hi & 1) != 0)) {
+        if (wide::RoundsUp(m)) {
             ++m.hi;
             if (m.hi == 0) {
                 m.hi = kLeadingBit;
@@ -459,7 +466,7 @@ constexpr std::uint64_t SoftExtended::DoubleBits() const {
     }
     const int shift = top >= -1022 ? 11 : 11 + (-1022 - top);
     wide::U128 m = wide::ShiftRightSticky({x.significand, 0}, shift);
-    if (m.lo > kLeadingBit || (m.lo == kLeadingBit && (m.hi & 1) != 0)) {
+    if (wide::RoundsUp(m)) {
         ++m.hi;
     }
     if (top < -1022) {
@@ -492,7 +499,7 @@ constexpr std::optional<std::int64_t> SoftExtended::RoundToInt64() const {
         return std::nullopt;
     }
     wide::U128 m = wide::ShiftRightSticky({x.significand, 0}, -x.exponent);
-    if (m.lo > kLeadingBit || (m.lo == kLeadingBit && (m.hi & 1) != 0)) {
+    if (wide::RoundsUp(m)) {
         ++m.hi;
     }
     if (m.hi > kLeadingBit || (m.hi == kLeadingBit && !x.negative)) {

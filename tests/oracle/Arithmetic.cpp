@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ExtendedText.h"
 #include "Mp.h"
 #include "Oracle.h"
 

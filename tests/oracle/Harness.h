@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "ExtendedText.h"
+
 #include "Calculate.h"
 #include "Failures.h"
 #include "NumberText.h"
