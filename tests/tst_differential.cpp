@@ -694,9 +694,11 @@ private slots:
                         bad.Add("message " + Shown(e.Message()));
                     }
                 }
-                Note(QStringLiteral("read %1 '%2': %3")
-                         .arg(Shown(text), QString(separator),
-                              valid ? Hex(value) : QStringLiteral("invalid")));
+                Note([&] {
+                    return QStringLiteral("read %1 '%2': %3")
+                        .arg(Shown(text), QString(separator),
+                             valid ? Hex(value) : QStringLiteral("invalid"));
+                });
                 const ReadingMatch match = oracle::CompareReading(valid, value, o);
                 ++counts[int(match)];
                 if (match == ReadingMatch::Disagree) {
@@ -761,8 +763,10 @@ private slots:
             const Extended value = ValueToWrite(r);
             for (char separator : {',', '.'}) {
                 const QString core = calc::WriteNumber(value, QChar(separator));
-                Note(QStringLiteral("write %1 '%2': %3")
-                         .arg(Hex(value), QString(QChar(separator)), Shown(core)));
+                Note([&] {
+                    return QStringLiteral("write %1 '%2': %3")
+                        .arg(Hex(value), QString(QChar(separator)), Shown(core));
+                });
                 const QString expected =
                     QString::fromStdString(oracle::WriteNumber(value, separator));
                 if (core != expected) {
@@ -849,9 +853,11 @@ private slots:
             } catch (const calc::EInvalidOp&) {
                 invalid = true;
             }
-            Note(QStringLiteral("store %1: %2, round %3: %4")
-                     .arg(Hex(x), overflow ? QStringLiteral("overflow") : Hex(stored), Hex(d),
-                          invalid ? QStringLiteral("invalid") : QString::number(whole)));
+            Note([&] {
+                return QStringLiteral("store %1: %2, round %3: %4")
+                    .arg(Hex(x), overflow ? QStringLiteral("overflow") : Hex(stored), Hex(d),
+                         invalid ? QStringLiteral("invalid") : QString::number(whole));
+            });
             const oracle::Rounded orr = oracle::RoundHalfEven(d);
             if (invalid != orr.invalid || (!invalid && whole != orr.value)) {
                 bad.Add(
@@ -926,8 +932,10 @@ private slots:
                     .arg(Shown(in.fields[0]), Shown(in.fields[1]), Shown(in.fields[2]),
                          Shown(in.fields[3]), Shown(in.fields[4]), QString(in.separator))
                     .arg(in.checkOff ? "off" : "on");
-            Note(input + QStringLiteral(": ") + oracle::Describe(got) + u' ' +
-                 w.strays.join(u"; "));
+            Note([&] {
+                return input + QStringLiteral(": ") + oracle::Describe(got) + u' ' +
+                       w.strays.join(u"; ");
+            });
             if (!w.strays.isEmpty()) {
                 bad.Add(input + ": unknown texts " + w.strays.join(u"; "));
                 continue;
@@ -970,9 +978,11 @@ private slots:
     }
 
 private:
-    void Note(const QString& line) {
+    // The line is only built when a transcript is being written.
+    template <typename Line>
+    void Note(Line&& line) {
         if (m_transcript.isOpen()) {
-            m_transcript.write(line.toUtf8() + '\n');
+            m_transcript.write(line().toUtf8() + '\n');
         }
     }
 
