@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <stdexcept>
 
 #include "FailureBox.h"
 #include "GuiTestSupport.h"
@@ -318,6 +319,27 @@ private slots:
         QCOMPARE(recorder.boxes[0].title, "Razoriredorar");
         QCOMPARE(recorder.boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(recorder.boxes[0].buttons, 1);
+    }
+
+    // What is not one of the program's failures reaches the same box and no further.
+    void otherExceptionsInTheFailureBox_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("standard exception") << 0 << "boom.";
+        QTest::newRow("anything else") << 1 << "Unknown failure.";
+    }
+    void otherExceptionsInTheFailureBox() {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        ModalRecorder recorder;
+        ui::Guarded([&] {
+            if (kind == 0) {
+                throw std::runtime_error("boom");
+            }
+            throw 42;
+        });
+        QCOMPARE(recorder.boxes.size(), 1);
+        QCOMPARE(recorder.boxes[0].text, shown);
     }
 
     // A failure in a handler that a write started is shown inside the write, and the writing

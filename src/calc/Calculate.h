@@ -48,6 +48,9 @@ public:
     virtual bool StressCheckOff() = 0;
 };
 
+// The number that stands in the permissible-stress field while the stress check is off.
+inline constexpr char16_t kCheckOffPermissible[] = u"9999999999";
+
 // Runs the command once. Throws EConvertError, EOverflow or EInvalidOp; whatever was stored and
 // written before the failure stays. May be entered again from inside SetText(Edit1, "25").
 void Calculate(CalcState& state, CalcWindow& window, QChar decimalSeparator);

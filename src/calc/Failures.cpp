@@ -12,6 +12,18 @@ EOverflow::EOverflow() : Failure(QStringLiteral("Floating point overflow")) {}
 
 EInvalidOp::EInvalidOp() : Failure(QStringLiteral("Invalid floating point operation")) {}
 
+QString CurrentFailureMessage() {
+    try {
+        throw;
+    } catch (const Failure& failure) {
+        return failure.Message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown failure");
+    }
+}
+
 QString ShownFailureText(const QString& message) {
     if (!message.isEmpty() && message.back() > u'.') {
         return message + u'.';

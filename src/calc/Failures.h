@@ -42,4 +42,8 @@ public:
 //   "Floating point overflow" -> "Floating point overflow."; "x." -> "x."; "x!" -> "x!"; "" -> ""
 QString ShownFailureText(const QString& message);
 
+// The message of the exception being handled: a failure's own, a standard exception's what(),
+// anything else "Unknown failure". Only inside a catch block.
+QString CurrentFailureMessage();
+
 }  // namespace calc

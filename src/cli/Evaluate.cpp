@@ -36,7 +36,7 @@ public:
         Field(calc::Control::Edit3) = inputs.angle;
         Field(calc::Control::Edit5) = inputs.modulus;
         Field(calc::Control::Edit6) =
-            inputs.checkOff ? QString::fromUtf16(kCheckOffPermissible) : inputs.permissible;
+            inputs.checkOff ? QString::fromUtf16(calc::kCheckOffPermissible) : inputs.permissible;
         m_checkOff = inputs.checkOff;
     }
 
@@ -45,10 +45,8 @@ public:
         try {
             calc::Calculate(m_state, *this, m_separator);
             return true;
-        } catch (const calc::Failure& failure) {
-            m_outcome.messages << calc::ShownFailureText(failure.Message());
-        } catch (const std::exception& e) {
-            m_outcome.messages << calc::ShownFailureText(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            m_outcome.messages << calc::ShownFailureText(calc::CurrentFailureMessage());
         }
         return false;
     }

@@ -42,7 +42,4 @@ Outcome Evaluate(const Inputs& inputs, const QString& languageCode, QChar separa
 // The colour's name as the code knows it: clGreen -> "clGreen".
 const char* ColourName(calc::VerdictColour colour);
 
-// The number that stands in the permissible-stress field while the stress check is off.
-inline constexpr char16_t kCheckOffPermissible[] = u"9999999999";
-
 }  // namespace cli

@@ -25,12 +25,8 @@ template <typename Handler>
 void Guarded(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
-    } catch (const calc::Failure& failure) {
-        ShowFailureBox(failure.Message());
-    } catch (const std::exception& e) {
-        ShowFailureBox(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ShowFailureBox(QStringLiteral("Unknown failure"));
+        ShowFailureBox(calc::CurrentFailureMessage());
     }
 }
 

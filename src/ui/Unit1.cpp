@@ -391,7 +391,7 @@ void TForm1::CheckBox1Click(QObject*) {
         ui->Edit6->setEnabled(true);
         SetHiddenText(ui->Edit6, true);
         // Writing runs Edit1Change, and when armed a Calculate with the box already ticked.
-        ui::WriteText(ui->Edit6, QStringLiteral("9999999999"));
+        ui::WriteText(ui->Edit6, QString::fromUtf16(calc::kCheckOffPermissible));
         SetTextColour(ui->StaticText12, grayText);
         SetTextColour(ui->GroupBox3, grayText);
         for (QRadioButton* radio : {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3}) {
