@@ -15,38 +15,6 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs the installed program with no display in its environment and the given locale.
-Run Start(const QStringList& arguments, const QByteArray& input = {},
-          const QString& locale = QStringLiteral("C.UTF-8"), const QString& display = {}) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable :
-         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_NUMERIC", "LANG"}) {
-        environment.remove(QString::fromLatin1(variable));
-    }
-    environment.insert(QStringLiteral("LC_ALL"), locale);
-    if (!display.isEmpty()) {
-        environment.insert(QStringLiteral("DISPLAY"), display);
-    }
-    process.setProcessEnvironment(environment);
-    StartInstalled(process, arguments);
-    if (!process.waitForStarted()) {
-        return {};
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.exitStatus(), process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
-
 QStringList Strings(const QJsonValue& value) {
     QStringList list;
     for (const QJsonValue& item : value.toArray()) {
@@ -369,6 +337,23 @@ private slots:
             const QByteArray line =
                 lines[number - 1].endsWith('\r') ? lines[number - 1].chopped(1) : lines[number - 1];
             QVERIFY2(rows[i].startsWith(line), rows[i].constData());
+            const QString row = QString::fromUtf8(rows[i]);
+            const QString separator =
+                row.contains(u'\t') ? QStringLiteral("\t") : QStringLiteral(";");
+            // Torque, stress, verdict and colour as the CSV row has them.
+            const QString results = separator +
+                                    QStringList{objects[i][QStringLiteral("torque")].toString(),
+                                                objects[i][QStringLiteral("stress")].toString(),
+                                                objects[i][QStringLiteral("verdict")].toString(),
+                                                objects[i][QStringLiteral("colour")].toString()}
+                                        .join(separator) +
+                                    separator;
+            QVERIFY2(row.contains(results), qPrintable(row));
+            const QString unquoted =
+                QString(row).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            for (const QString& message : Strings(objects[i][QStringLiteral("messages")])) {
+                QVERIFY2(unquoted.contains(message), qPrintable(message));
+            }
         }
         QCOMPARE(json.exitCode, 1);
     }

@@ -134,17 +134,9 @@ private slots:
                      '\n';
         }
 
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(environment);
-        StartInstalled(process, {"--batch", "-", "--language", language, "--separator", s});
-        QVERIFY(process.waitForStarted());
-        process.write(table);
-        process.closeWriteChannel();
-        QVERIFY(process.waitForFinished(60000));
-        const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+        const Run run = Start({"--batch", "-", "--language", language, "--separator", s}, table);
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        const QList<QByteArray> lines = run.out.split('\n');
         QCOMPARE(lines.size(), rows.size() + 1);
 
         for (qsizetype i = 0; i < rows.size(); ++i) {

@@ -9,6 +9,6 @@ build=${1:-$root/build}
 cmake --build "$build" -j2
 rm -f "$build"/razoriredorar_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/razoriredorar_*_amd64.deb 2>/dev/null || ls "$build"/razoriredorar_*.deb)
+deb=$(ls "$build"/razoriredorar_*.deb)
 echo "$deb"
 lintian --fail-on error,warning --display-info "$deb"
