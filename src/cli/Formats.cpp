@@ -32,37 +32,17 @@ void AppendJsonString(std::string& out, QStringView text) {
         return;
     }
     out += '"';
-    // Plain ASCII goes straight through; the first other character sends the rest through UTF-8.
-    qsizetype i = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80) {
-            break;
-        }
-        if (c == u'"' || c == u'\\') {
+    for (const char c : text.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
             out += '\\';
-        } else if (c < 0x20) {
+        } else if (byte < 0x20) {
             out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xf];
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
             continue;
         }
-        out += static_cast<char>(c);
-    }
-    if (i < text.size()) {
-        const QByteArray rest = text.mid(i).toUtf8();
-        for (const char c : rest) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                out += '\\';
-            } else if (byte < 0x20) {
-                out += "\\u00";
-                out += kHex[byte >> 4];
-                out += kHex[byte & 0xf];
-                continue;
-            }
-            out += c;
-        }
+        out += c;
     }
     out += '"';
 }
