@@ -18,7 +18,6 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
 
 #include "FailureBox.h"
 #include "Fonts.h"
@@ -28,27 +27,6 @@ namespace {
 // The text box's margin on each side, and the gap between a glyph and its caption.
 constexpr int kTextBoxMargin = 2;
 constexpr int kGlyphGap = 4;
-
-// Keys that select or copy in a selectable text box, and so are not shortcuts of the window.
-constexpr std::array kSelectionKeys{
-    QKeySequence::Copy,
-    QKeySequence::SelectAll,
-    QKeySequence::SelectNextChar,
-    QKeySequence::SelectPreviousChar,
-    QKeySequence::SelectStartOfLine,
-    QKeySequence::SelectEndOfLine,
-    QKeySequence::SelectStartOfDocument,
-    QKeySequence::SelectEndOfDocument,
-    QKeySequence::MoveToNextChar,
-    QKeySequence::MoveToPreviousChar,
-    QKeySequence::MoveToStartOfLine,
-    QKeySequence::MoveToEndOfLine,
-};
-
-bool IsSelectionKey(QKeyEvent* key) {
-    return std::any_of(kSelectionKeys.begin(), kSelectionKeys.end(),
-                       [key](QKeySequence::StandardKey k) { return key->matches(k); });
-}
 
 // A text box as assistive technologies see it: a label whose text can be read and, where the
 // box allows it, selected.
@@ -344,7 +322,8 @@ void TStaticText::Copy() const {
 bool TStaticText::event(QEvent* event) {
     // Copying and selecting keys belong to the box while it has the focus.
     if (m_selectable && event->type() == QEvent::ShortcutOverride &&
-        IsSelectionKey(static_cast<QKeyEvent*>(event))) {
+        (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) ||
+         SelectionAfter(static_cast<QKeyEvent*>(event)))) {
         event->accept();
         return true;
     }
@@ -401,10 +380,7 @@ void TStaticText::mouseDoubleClickEvent(QMouseEvent* event) {
     m_dragging = true;
 }
 
-void TStaticText::keyPressEvent(QKeyEvent* event) {
-    if (!m_selectable) {
-        return QFrame::keyPressEvent(event);
-    }
+std::optional<std::pair<int, int>> TStaticText::SelectionAfter(QKeyEvent* key) const {
     const int size = int(m_text.size());
     const auto next = [this](int from, int step) {
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text);
@@ -412,30 +388,47 @@ void TStaticText::keyPressEvent(QKeyEvent* event) {
         const qsizetype to = step > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
         return to < 0 ? from : int(to);
     };
+    const auto at = [](int offset) { return std::pair{offset, offset}; };
+    if (key->matches(QKeySequence::SelectAll)) {
+        return std::pair{0, size};
+    }
+    if (key->matches(QKeySequence::SelectNextChar)) {
+        return std::pair{m_anchor, next(m_cursor, 1)};
+    }
+    if (key->matches(QKeySequence::SelectPreviousChar)) {
+        return std::pair{m_anchor, next(m_cursor, -1)};
+    }
+    if (key->matches(QKeySequence::SelectStartOfLine) ||
+        key->matches(QKeySequence::SelectStartOfDocument)) {
+        return std::pair{m_anchor, 0};
+    }
+    if (key->matches(QKeySequence::SelectEndOfLine) ||
+        key->matches(QKeySequence::SelectEndOfDocument)) {
+        return std::pair{m_anchor, size};
+    }
+    if (key->matches(QKeySequence::MoveToNextChar)) {
+        return at(SelectionStart() < SelectionEnd() ? SelectionEnd() : next(m_cursor, 1));
+    }
+    if (key->matches(QKeySequence::MoveToPreviousChar)) {
+        return at(SelectionStart() < SelectionEnd() ? SelectionStart() : next(m_cursor, -1));
+    }
+    if (key->matches(QKeySequence::MoveToStartOfLine)) {
+        return at(0);
+    }
+    if (key->matches(QKeySequence::MoveToEndOfLine)) {
+        return at(size);
+    }
+    return std::nullopt;
+}
+
+void TStaticText::keyPressEvent(QKeyEvent* event) {
+    if (!m_selectable) {
+        return QFrame::keyPressEvent(event);
+    }
     if (event->matches(QKeySequence::Copy)) {
         Copy();
-    } else if (event->matches(QKeySequence::SelectAll)) {
-        Select(0, size);
-    } else if (event->matches(QKeySequence::SelectNextChar)) {
-        Select(m_anchor, next(m_cursor, 1));
-    } else if (event->matches(QKeySequence::SelectPreviousChar)) {
-        Select(m_anchor, next(m_cursor, -1));
-    } else if (event->matches(QKeySequence::SelectStartOfLine) ||
-               event->matches(QKeySequence::SelectStartOfDocument)) {
-        Select(m_anchor, 0);
-    } else if (event->matches(QKeySequence::SelectEndOfLine) ||
-               event->matches(QKeySequence::SelectEndOfDocument)) {
-        Select(m_anchor, size);
-    } else if (event->matches(QKeySequence::MoveToNextChar)) {
-        const int to = SelectionStart() < SelectionEnd() ? SelectionEnd() : next(m_cursor, 1);
-        Select(to, to);
-    } else if (event->matches(QKeySequence::MoveToPreviousChar)) {
-        const int to = SelectionStart() < SelectionEnd() ? SelectionStart() : next(m_cursor, -1);
-        Select(to, to);
-    } else if (event->matches(QKeySequence::MoveToStartOfLine)) {
-        Select(0, 0);
-    } else if (event->matches(QKeySequence::MoveToEndOfLine)) {
-        Select(size, size);
+    } else if (const auto selection = SelectionAfter(event)) {
+        Select(selection->first, selection->second);
     } else {
         QFrame::keyPressEvent(event);
     }

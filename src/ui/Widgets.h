@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QToolButton;
 
@@ -108,6 +110,9 @@ private:
     QRectF TextBounds() const;
     qreal BoundaryX(int offset) const;
     void Copy() const;
+    // The selection, as anchor and cursor, after a key that moves or selects; nothing for any
+    // other key (copying is one of them).
+    std::optional<std::pair<int, int>> SelectionAfter(QKeyEvent* key) const;
 
     QString m_text;
     QString m_accessiblePrefix;
