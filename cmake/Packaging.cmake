@@ -50,15 +50,17 @@ install(FILES packaging/debian/copyright "${raz_changelog}" DESTINATION "${raz_d
 install(FILES packaging/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME razoriredorar)
 
-if(RAZ_BUILD_TESTS)
+if(BUILD_TESTING)
     find_program(RAZ_DESKTOP_FILE_VALIDATE desktop-file-validate)
     find_program(RAZ_APPSTREAMCLI appstreamcli)
     if(RAZ_DESKTOP_FILE_VALIDATE)
         add_test(NAME desktop_entry COMMAND ${RAZ_DESKTOP_FILE_VALIDATE} "${raz_desktop_file}")
+        set_tests_properties(desktop_entry PROPERTIES LABELS unit)
     endif()
     if(RAZ_APPSTREAMCLI)
         add_test(NAME metainfo
                  COMMAND ${RAZ_APPSTREAMCLI} validate --no-net --explain "${raz_metainfo_file}")
+        set_tests_properties(metainfo PROPERTIES LABELS unit)
     endif()
 endif()
 

@@ -15,7 +15,7 @@ presses=${RAZ_BENCH_PRESSES:-10000}
 
 "$root/tools/ensure-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRAZ_WERROR=ON -DRAZ_BUILD_BENCH=ON \
-    -DRAZ_BUILD_TESTS=OFF >/dev/null
+    -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j2 --target benchmarks >&2
 
 bench="$build/bench"

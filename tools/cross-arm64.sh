@@ -79,10 +79,10 @@ test_program_arm64() {
 }
 
 compare_transcripts() {
-    local arm64="$build/tests/differential-transcript.txt"
-    local x86="$native/tests/differential-transcript.txt"
+    local arm64="$build/tests/oracle/differential-transcript.txt"
+    local x86="$native/tests/oracle/differential-transcript.txt"
     (cd "$native" && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 RAZ_DIFFERENTIAL_TRANSCRIPT="$x86" \
-        tests/tst_differential >/dev/null)
+        tests/oracle/tst_differential >/dev/null)
     local lines differences
     lines=$(wc -l <"$x86")
     differences=$(diff "$x86" "$arm64" | grep -c '^[<>]' || true)

@@ -11,7 +11,7 @@ extended=${2:-auto}
 build="$root/build-fuzz"
 "$root/tools/ensure-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DRAZ_FUZZ=ON -DRAZ_WERROR=ON -DRAZ_BUILD_TESTS=OFF -DRAZ_BUILD_BENCH=OFF \
+    -DRAZ_FUZZ=ON -DRAZ_WERROR=ON -DBUILD_TESTING=OFF -DRAZ_BUILD_BENCH=OFF \
     -DRAZ_EXTENDED="$extended" >/dev/null
 cmake --build "$build" --target fuzz_readnumber fuzz_calculate -j2
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

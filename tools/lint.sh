@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-lint"
 "$root/tools/ensure-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-    -DRAZ_BUILD_TESTS=OFF -DRAZ_BUILD_BENCH=OFF >/dev/null
+    -DBUILD_TESTING=OFF -DRAZ_BUILD_BENCH=OFF >/dev/null
 # The generated headers the sources include (moc, uic, rcc).
 mapfile -t generators < <(cmake --build "$build" --target help | grep -o '[A-Za-z0-9_]*_autogen$' |
     sort -u)

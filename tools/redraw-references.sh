@@ -14,7 +14,7 @@ cmake --build "$build" --target tst_windowpictures -j2
 diffs="$build/picture-diff"
 rm -rf "$diffs"
 RAZ_REDRAW_REFERENCES="$root/tests/reference" RAZ_PICTURE_DIFF_DIR="$diffs" \
-    QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$build/tests/tst_windowpictures" -silent
+    QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$build/tests/ui/tst_windowpictures" -silent
 git -C "$root" status --short -- tests/reference
 if [ -d "$diffs" ]; then
     echo "differences: $diffs"

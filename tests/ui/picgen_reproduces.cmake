@@ -1,21 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds picgen, draws every picture into a scratch folder and compares each file byte for byte
+# Draws every picture into a scratch folder and compares each file byte for byte
 # with the committed one in res/: the pictures are exactly what the drawing code makes, and no
 # committed picture is left without its code.
-#   cmake -DBUILD_DIR=... -DPICGEN=... -DRES_DIR=... -DOUT_DIR=... [-DEMULATOR=...]
+#   cmake -DPICGEN=... -DRES_DIR=... -DOUT_DIR=... [-DEMULATOR=...]
 #         -P picgen_reproduces.cmake
 # EMULATOR, a list, runs picgen when it is built for another processor.
-foreach(var BUILD_DIR PICGEN RES_DIR OUT_DIR)
+foreach(var PICGEN RES_DIR OUT_DIR)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
     endif()
 endforeach()
-
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target picgen
-                RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "building picgen failed:\n${log}")
-endif()
 
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR})
