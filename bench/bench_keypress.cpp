@@ -222,7 +222,10 @@ int main(int argc, char* argv[]) {
     std::printf(
         "### Key press to repainted results, platform %s, %d presses each, in turns "
         "of %d\n\n",
-        qPrintable(QGuiApplication::platformName()), presses, perBlock);
+        qEnvironmentVariableIsEmpty("RAZ_BENCH_PLATFORM")
+            ? qPrintable(QGuiApplication::platformName())
+            : qPrintable(qEnvironmentVariable("RAZ_BENCH_PLATFORM")),
+        presses, perBlock);
     std::printf(
         "| Window | median µs | p99 µs | min µs | max µs | paint events per press |\n"
         "|---|---|---|---|---|---|\n");

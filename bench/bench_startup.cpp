@@ -2,7 +2,8 @@
 // Starts two programs in turn, many times, and measures each from the outside: the time from
 // launch to the first frame of the main window (reported by FirstFrameProbe through a pipe), to
 // the end of the process after the window is closed at once, and the resident memory at its
-// peak and while the window sits idle. The platform is whatever QT_QPA_PLATFORM says.
+// peak and while the window sits idle. The platform is whatever QT_QPA_PLATFORM says; the report
+// names it by RAZ_BENCH_PLATFORM where that is set.
 //
 //   bench_startup [--runs N] [--warmup N] [--memory-runs N] [--idle-ms N] [--log FILE]
 //                 name=program name=program
@@ -279,7 +280,12 @@ int main(int argc, char* argv[]) {
             round(r, [&](int p) { held[p].push_back(StartOnce(programs[p], idleMs, log)); });
         }
 
-        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        // RAZ_BENCH_PLATFORM names the platform where QT_QPA_PLATFORM alone does not tell it
+        // (an X server with or without a window manager).
+        const char* platform = std::getenv("RAZ_BENCH_PLATFORM");
+        if (platform == nullptr) {
+            platform = std::getenv("QT_QPA_PLATFORM");
+        }
         std::printf(
             "### Platform %s: %d starts each, alternating (%d more each to read idle "
             "memory after %d ms)\n\n",

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks in Release and runs them all: the core
-# microbenchmark, start-up and memory of the calculator beside a bare Qt window (offscreen and
-# under Xvfb), key press to repainted results, and a million-line table through --batch. The report goes to standard output and to
+# microbenchmark, start-up and memory of the calculator beside a bare Qt window (offscreen, under
+# Xvfb, and under Xvfb with a window manager), key press to repainted results, and a million-line
+# table through --batch. The report goes to standard output and to
 # <build>/bench-report.md. Nothing here is a test: no figure fails the run.
 #   RAZ_BENCH_BUILD_DIR  build directory (default: build-release)
 #   RAZ_BENCH_RUNS       starts of each program per platform (default 30, at least 20)
@@ -28,6 +29,10 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
     trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset")
+# IceWM on that Xvfb, started and stopped around the command by the tests' own script, wherever
+# the test tree keeps it.
+with_wm=$(find "$root/tests" -name with-window-manager.sh -print -quit)
+[[ -n "$with_wm" ]] || { echo "tests/**/with-window-manager.sh not found" >&2; exit 2; }
 startup=("$bench/bench_startup" --runs "$runs" --memory-runs 20 --log "$log"
     "razoriredorar=$bench/bench_razoriredorar" "bare window=$bench/bench_bare_window")
 
@@ -48,8 +53,11 @@ startup=("$bench/bench_startup" --runs "$runs" --memory-runs 20 --log "$log"
     done
     QT_QPA_PLATFORM=offscreen "${startup[@]}"
     QT_QPA_PLATFORM=xcb "${xvfb[@]}" "${startup[@]}"
+    QT_QPA_PLATFORM=xcb RAZ_BENCH_PLATFORM="xcb with IceWM" "${xvfb[@]}" "$with_wm" "${startup[@]}"
     QT_QPA_PLATFORM=offscreen "$bench/bench_keypress" --presses "$presses" 2>>"$log"
     QT_QPA_PLATFORM=xcb "${xvfb[@]}" "$bench/bench_keypress" --presses "$presses" 2>>"$log"
+    QT_QPA_PLATFORM=xcb RAZ_BENCH_PLATFORM="xcb with IceWM" "${xvfb[@]}" "$with_wm" \
+        "$bench/bench_keypress" --presses "$presses" 2>>"$log"
     echo
     "$bench/bench_batch" --program "$bench/bench_razoriredorar" --lines 1000000 --runs 5
 } | tee "$report"

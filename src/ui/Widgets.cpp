@@ -13,10 +13,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResource>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
+#include <QtEndian>
 #include <algorithm>
 
 #include "FailureBox.h"
@@ -125,15 +127,51 @@ QString ResourcePath(const QString& name, bool doubleSize) {
     return QStringLiteral(":/pictures/") + file;
 }
 
+// The pictures are uncompressed 24-bit bitmaps, rows bottom-up. Read straight from the
+// resource, they skip the generic image reader, which probes the format and converts pixel by
+// pixel; anything else still goes through it. A null image: no such resource.
+QImage ReadBitmap(const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid()) {
+        return {};
+    }
+    const QByteArray bytes = resource.uncompressedData();
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    constexpr qsizetype kHeaders = 54;
+    if (bytes.size() < kHeaders || !bytes.startsWith("BM") ||
+        qFromLittleEndian<quint32>(data + 14) != 40 ||  // BITMAPINFOHEADER
+        qFromLittleEndian<quint16>(data + 28) != 24 ||  // bits per pixel
+        qFromLittleEndian<quint32>(data + 30) != 0) {   // BI_RGB
+        return QImage::fromData(bytes);
+    }
+    const quint32 offset = qFromLittleEndian<quint32>(data + 10);
+    const qint32 width = qFromLittleEndian<qint32>(data + 18);
+    const qint32 height = qFromLittleEndian<qint32>(data + 22);
+    const qint64 stride = (qint64{width} * 3 + 3) / 4 * 4;
+    if (width <= 0 || height <= 0 || width > 0x4000 || height > 0x4000 ||
+        offset + stride * height > bytes.size()) {
+        return QImage::fromData(bytes);
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const uchar* in = data + offset + stride * (height - 1 - y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, in += 3) {
+            out[x] = qRgb(in[2], in[1], in[0]);
+        }
+    }
+    return image;
+}
+
 QImage LoadImage(const QString& name, qreal devicePixelRatio) {
     if (devicePixelRatio > 1.0) {
-        QImage image(ResourcePath(name, true));
+        QImage image = ReadBitmap(ResourcePath(name, true));
         if (!image.isNull()) {
             image.setDevicePixelRatio(2.0);
             return image;
         }
     }
-    return QImage(ResourcePath(name, false));
+    return ReadBitmap(ResourcePath(name, false));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ namespace {
 
 // A window manager that is slow to answer costs at most this much of the first showing.
 constexpr int kAnswerTimeoutMs = 500;
+constexpr unsigned long kPollIntervalUs = 250;
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
@@ -39,17 +40,25 @@ struct FreeDeleter {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr));
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* connection, const char* name) {
+    return xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+xcb_get_property_cookie_t AskProperty(xcb_connection_t* connection, xcb_window_t window,
+                                      xcb_atom_t property, xcb_atom_t type) {
+    return xcb_get_property(connection, 0, window, property, type, 0, 1024);
+}
+
 // The 32-bit values of a property, empty when it is not set.
-QList<quint32> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+QList<quint32> Property(xcb_connection_t* connection, xcb_get_property_cookie_t cookie,
                         xcb_atom_t type) {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, cookie, nullptr));
     QList<quint32> values;
     if (reply && reply->type == type && reply->format == 32) {
         const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
@@ -67,19 +76,31 @@ QMargins ExpectedFrameMargins(QWidget* window) {
     }
     xcb_connection_t* connection = x11->connection();
     const auto client = xcb_window_t(window->winId());
-    const Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, client), nullptr));
+    // Every question goes out before the first answer is awaited: one round trip to the server
+    // for all of them instead of one each.
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, client);
+    const xcb_intern_atom_cookie_t checkCookie = AskAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_intern_atom_cookie_t supportedCookie = AskAtom(connection, "_NET_SUPPORTED");
+    const xcb_intern_atom_cookie_t requestCookie =
+        AskAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_intern_atom_cookie_t extentsCookie = AskAtom(connection, "_NET_FRAME_EXTENTS");
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, treeCookie, nullptr));
+    const xcb_atom_t check = Atom(connection, checkCookie);
+    const xcb_atom_t supported = Atom(connection, supportedCookie);
+    const xcb_atom_t request = Atom(connection, requestCookie);
+    const xcb_atom_t extents = Atom(connection, extentsCookie);
     if (!tree) {
         return KnownFrameMargins(window);
     }
     const xcb_window_t root = tree->root;
     // Only a running window manager that offers the request answers it.
-    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-    if (Property(connection, root, check, XCB_ATOM_WINDOW).isEmpty() ||
-        !Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM)
-             .contains(request)) {
+    const xcb_get_property_cookie_t managerCookie =
+        AskProperty(connection, root, check, XCB_ATOM_WINDOW);
+    const xcb_get_property_cookie_t offeredCookie =
+        AskProperty(connection, root, supported, XCB_ATOM_ATOM);
+    const bool managed = !Property(connection, managerCookie, XCB_ATOM_WINDOW).isEmpty();
+    const bool offered = Property(connection, offeredCookie, XCB_ATOM_ATOM).contains(request);
+    if (!managed || !offered) {
         return KnownFrameMargins(window);
     }
     // A value left from an earlier showing may be out of date: ask afresh.
@@ -95,13 +116,18 @@ QMargins ExpectedFrameMargins(QWidget* window) {
     xcb_flush(connection);
 
     // The manager answers by setting the property: left, right, top, bottom, in device pixels.
+    // It answers within a fraction of a millisecond when idle, so the property is read often.
+    const auto answer = [&] {
+        return Property(connection, AskProperty(connection, client, extents, XCB_ATOM_CARDINAL),
+                        XCB_ATOM_CARDINAL);
+    };
     const QDeadlineTimer deadline(kAnswerTimeoutMs);
     QList<quint32> values;
-    while ((values = Property(connection, client, extents, XCB_ATOM_CARDINAL)).size() < 4) {
+    while ((values = answer()).size() < 4) {
         if (deadline.hasExpired()) {
             return KnownFrameMargins(window);
         }
-        QThread::msleep(2);
+        QThread::usleep(kPollIntervalUs);
     }
     const qreal ratio = window->devicePixelRatioF();
     const auto logical = [ratio](quint32 device) { return int(std::lround(device / ratio)); };

@@ -19,6 +19,7 @@
 #include "GuiTestSupport.h"
 #include "PictureCompare.h"
 #include "Unit1.h"
+#include "Widgets.h"
 
 #ifndef RAZ_REFERENCE_DIR
 #error "RAZ_REFERENCE_DIR names the folder of the reference pictures"
@@ -126,6 +127,40 @@ private slots:
         ShowActive(&about);
         QApplication::processEvents();
         Check(Drawn(&about), QStringLiteral("about"));
+    }
+
+    // The window reads its bitmaps itself; Qt's own reader is the reference, at both pixel
+    // ratios, and for a bitmap of another depth (the icon's 4 bits) that goes to that reader.
+    void picturesAsQtReadsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QString>("file");
+        for (const char* name :
+             {"Image1.bmp", "Image2.bmp", "Image3.bmp", "Image4.bmp", "FlagUK.bmp", "FlagDE.bmp",
+              "FlagUS.bmp", "Calculator.bmp", "Logo.bmp"}) {
+            const QString plain = QString::fromLatin1(name);
+            QString doubled = plain;
+            doubled.replace(QStringLiteral(".bmp"), QStringLiteral("@2x.bmp"));
+            QTest::addRow("%s", name) << plain << 1.0 << plain;
+            QTest::addRow("%s at 2x", name) << plain << 2.0 << doubled;
+        }
+        QTest::newRow("Icon.bmp, 4 bits")
+            << QStringLiteral("Icon.bmp") << 1.0 << QStringLiteral("Icon.bmp");
+        QTest::newRow("missing") << QStringLiteral("None.bmp") << 1.0 << QStringLiteral("None.bmp");
+    }
+    void picturesAsQtReadsThem() {
+        QFETCH(QString, name);
+        QFETCH(qreal, ratio);
+        QFETCH(QString, file);
+        const QImage expected(QStringLiteral(":/pictures/") + file);
+        const QPixmap got = ui::LoadPicture(name, ratio);
+        QCOMPARE(got.isNull(), expected.isNull());
+        if (expected.isNull()) {
+            return;
+        }
+        QCOMPARE(got.devicePixelRatio(), ratio);
+        QCOMPARE(got.toImage().convertToFormat(QImage::Format_RGB32),
+                 expected.convertToFormat(QImage::Format_RGB32));
     }
 
     // The tolerance is no blindfold: small faults of looks fail the comparison.
