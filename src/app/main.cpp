@@ -43,14 +43,17 @@ int Varn_Ruvoroduzavor(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Enough to choose between window and command line: the option names are ASCII in any
+    // encoding. The values are read again below, from the system's own Unicode command line.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     if (cli::WantsCommandLine(arguments)) {
         calc::InitFloatingPoint();
+        app::BinaryStandardStreams();
         QCoreApplication application(argc, argv);
-        return cli::Run(arguments, app::ReadDecimalSeparator(), stdout, stderr);
+        return cli::Run(QCoreApplication::arguments(), app::ReadDecimalSeparator(), stdout, stderr);
     }
     if (!app::DisplayGiven(arguments)) {
         std::fputs(
