@@ -48,15 +48,18 @@ int Varn_Ruvoroduzavor(int argc, char* argv[]) {
 #endif
 
 int main(int argc, char* argv[]) {
+    // Enough to choose between window and command line: the option names are ASCII in any
+    // encoding. The values are read again below, from the system's own Unicode command line.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     if (cli::WantsCommandLine(arguments)) {
         calc::InitFloatingPoint();
+        app::BinaryStandardStreams();
         QCoreApplication application(argc, argv);
         const app::Utf8Console console;
-        return cli::Run(arguments, app::ReadDecimalSeparator(), stdout, stderr);
+        return cli::Run(QCoreApplication::arguments(), app::ReadDecimalSeparator(), stdout, stderr);
     }
 #ifdef RAZ_CONSOLE_COMPANION
     return app::StartWindowProgram(argc, argv, QStringLiteral(RAZ_WINDOW_PROGRAM));
