@@ -2,12 +2,13 @@
 # The Windows packages under Wine, as a user meets them:
 #   tests/windows_packages.sh <razoriredorar-*-win64.zip> <razoriredorar-*-win64-setup.exe>
 # The zip runs from a folder of its own (a name with a space and an umlaut). The installer, for
-# the current user and then for all users: a silent install, registered for "Apps & features"
+# the current user, for all users and into a folder given with /D=: a silent install, registered for "Apps & features"
 # with a Start menu entry, the console companion's --version and exit status from the installed
 # folder, the window program starting there (its window shows and closes), the companion handing
 # the window over to it, and a silent uninstall that leaves no file, entry or key behind.
-# Needs an X display for the windows (run it under xvfb-run, holding /tmp/raz-x.lock). Uses
-# WINEPREFIX if set, else a fresh prefix of its own, removed at the end.
+# Needs an X display for the windows (run it under xvfb-run, holding /tmp/raz-x.lock). Runs in a
+# fresh Wine prefix of its own under TMPDIR, removed at the end: nothing of the build's prefix
+# (its DLL path, its Qt settings) may help the packages along.
 set -euo pipefail
 
 fail() {
@@ -24,16 +25,13 @@ command -v wine >/dev/null || fail "wine is missing (tools/cross-windows.sh inst
 command -v xdotool >/dev/null || fail "xdotool is missing"
 
 scratch=$(mktemp -d)
-own_prefix=""
-if [[ -z ${WINEPREFIX:-} ]]; then
-    own_prefix=$scratch/prefix
-    export WINEPREFIX=$own_prefix
-fi
+export WINEPREFIX=$scratch/prefix
 cleanup() {
-    [[ -n $own_prefix ]] && wineserver -k 2>/dev/null
+    timeout 30 wineserver -k 2>/dev/null
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+unset WINEPATH
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Every Wine call has a deadline: a Wine that hangs fails the test instead of holding CI.
@@ -119,14 +117,21 @@ check_console "$folder"
 check_window "$folder"
 
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Razoriredorar'
-for mode in CurrentUser AllUsers; do
-    echo "== the installer, /S /$mode"
+# Each run: the mode, the folder given with /D= (none: the mode's default) and the folder
+# expected, as cmd writes it.
+for run in 'CurrentUser||%LOCALAPPDATA%\Programs\Razoriredorar' \
+    'AllUsers||%ProgramFiles%\Razoriredorar' \
+    'CurrentUser|C:\Werkzeuge\Drehstab-Rechner|C:\Werkzeuge\Drehstab-Rechner'; do
+    IFS='|' read -r mode chosen expected <<<"$run"
+    echo "== the installer, /S /$mode${chosen:+ /D=$chosen}"
     hive=HKCU
     [[ $mode == AllUsers ]] && hive=HKLM
     key="$hive\\$uninstall_key"
-    w "$setup" /S "/$mode" || fail "the silent install (/$mode) exits $?"
+    w "$setup" /S "/$mode" ${chosen:+"/D=$chosen"} || fail "the silent install (/$mode) exits $?"
     location=$(reg_value "$key" InstallLocation)
     [[ -n $location ]] || fail "no uninstall entry under $key"
+    expected=$(w cmd /c echo "$expected" | tr -d '\r"')
+    [[ $location == "$expected" ]] || fail "installed into $location, not $expected"
     [[ $(reg_value "$key" DisplayName) == Razoriredorar ]] || fail "the entry has no DisplayName"
     quiet=$(reg_value "$key" QuietUninstallString)
     [[ -n $quiet ]] || fail "the entry has no QuietUninstallString"

@@ -9,7 +9,9 @@
 # and prints their paths, one a line, last. The program's folder holds the two programs, the Qt
 # DLLs and plugins they load, the compiler's run-time DLLs, a README and the licences of
 # everything shipped. Any DLL that is neither shipped nor part of Windows stops the script with
-# one line naming it.
+# one line naming it. After it, tests/windows_packages.sh checks both under Wine:
+#   packages=($(tools/package-windows.sh build-windows | tail -2))
+#   flock /tmp/raz-x.lock xvfb-run -a tests/windows_packages.sh "${packages[@]}"
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -61,7 +63,10 @@ for dll in libstdc++-6.dll libwinpthread-1.dll; do
 done
 search_dirs=("$qt_bins" "${runtime_dirs[@]}")
 # What Windows itself provides: the DLLs Wine implements, which are Windows' own.
-windows_dlls=$(ls /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/ 2>/dev/null | tr 'A-Z' 'a-z')
+wine_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+[[ -d $wine_dlls ]] || fail "$wine_dlls is missing: install wine64 to tell Windows' own DLLs"
+windows_dlls=$(find "$wine_dlls" -maxdepth 1 -printf '%f\n' |
+    tr '[:upper:]' '[:lower:]')
 
 # Copies every DLL `file` needs, and theirs in turn, into the program's folder.
 copy_dependencies() {
@@ -129,6 +134,7 @@ rm -f "$zip_file"
 # The installer: the uninstaller removes exactly the files installed, so a folder the user
 # chose that holds other files keeps them.
 files_nsh="$out/$name-files.nsh"
+# shellcheck disable=SC2016 # $INSTDIR is the installer's, not the shell's
 {
     (cd "$stage" && find . -type f | LC_ALL=C sort) | sed 's|^\./||; s|/|\\|g' |
         sed 's|^|Delete "$INSTDIR\\|; s|$|"|'

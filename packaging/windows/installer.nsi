@@ -65,7 +65,12 @@ LangString LicenceBottom ${LANG_ENGLISH} "${PRODUCT} is free software under the 
 LangString LicenceBottom ${LANG_GERMAN} "${PRODUCT} ist freie Software unter der GNU General Public License, Version 3 oder neuer. Zur Nutzung des Programms müssen Sie ihr nicht zustimmen."
 
 Function .onInit
+    ; A folder given with /D= is kept: the install mode would set its own default over it.
+    StrCpy $0 "$INSTDIR"
     !insertmacro MULTIUSER_INIT
+    ${If} $0 != ""
+        StrCpy $INSTDIR "$0"
+    ${EndIf}
 FunctionEnd
 
 Function un.onInit
