@@ -368,6 +368,16 @@ session_steps() {
     echo "window session: opened, typed, About, Alt+F4: ok"
 }
 
+# The packages installed, started and removed as a user would, in a Wine prefix of their own
+# (inside the build folder) on an X server.
+test_packages() {
+    local version
+    version=$(sed -n 's/^version=//p' "$build/package-windows.txt")
+    stop_wine
+    TMPDIR="$build" xvfb-run -a "$root/tests/windows_packages.sh" \
+        "$build/razoriredorar-$version-win64.zip" "$build/razoriredorar-$version-win64-setup.exe"
+}
+
 if [[ $what == windows-session ]]; then
     session_steps
     exit 0
@@ -386,8 +396,5 @@ phase "Windows tests under Wine, software extended type" test_windows_software
 phase "native command-line tests against the Windows program" test_program_windows
 phase "Windows against native results" compare_results
 phase "the window with the windows platform plugin under Xvfb" windows_session
-if [[ -x $root/tools/package-windows.sh ]]; then
-    phase "Windows packages" "$root/tools/package-windows.sh" "$build"
-else
-    echo "== Windows packages: tools/package-windows.sh is not there yet"
-fi
+phase "Windows packages" "$root/tools/package-windows.sh" "$build"
+phase "Windows packages under Wine" test_packages
