@@ -5,6 +5,12 @@
 # Qt for mingw is built from Debian's own source of the Qt the Linux build uses, with the modules
 # and plugins the program and its tests need, once per Qt version, compiler, configure line and
 # patch, into ${XDG_CACHE_HOME:-$HOME/.cache}/razoriredorar/.
+# The program and its tests are built in build-windows/ (the extended type the configuration
+# picks, the x87 one) and, for the core's tests, in build-windows-software/ (the software type).
+# The tests run under Wine in a Wine prefix of this script's own (build-windows/wineprefix): the
+# Windows build's own tests, the native build's command-line tests against the installed Windows
+# program, the window with Windows' own platform plugin under Xvfb, and the command line's results
+# for a generated table against the native program's, byte for byte. Last come the packages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-all}
@@ -114,6 +120,281 @@ build_qt() {
     echo "Qt for mingw: $prefix"
 }
 
+qt=$(qt_prefix)
+native="$root/build"
+build="$root/build-windows"
+software="$root/build-windows-software"
+installed="$build/installed"
+
+# A Unix path as Wine's drive Z: shows it.
+windows_path() {
+    local path=${1//\//\\}
+    echo "Z:$path"
+}
+
+# Wine: a prefix of our own, one wineserver for the whole run, DLLs from Qt's prefix and the
+# compiler's folders, and no dialog offering to install Mono or Gecko. Every Wine call has a time
+# limit.
+export WINEPREFIX="$build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export RAZ_WINE_TIMEOUT=600
+set_dll_path() {
+    local dll_path=("$qt/bin") dll file
+    for dll in libstdc++-6.dll libwinpthread-1.dll; do
+        file=$($mingw-g++-posix -print-file-name=$dll)
+        [[ $file == /* ]] || fail "the compiler does not know where $dll is"
+        dll_path+=("$(dirname "$file")")
+    done
+    WINEPATH=$(for dir in "${dll_path[@]}"; do windows_path "$dir"; done | paste -sd';')
+    export WINEPATH
+}
+
+stop_wine() {
+    timeout 30 wineserver -k 2>/dev/null || true
+}
+
+check_qt() {
+    local plugin
+    for plugin in platforms/qoffscreen.dll platforms/qwindows.dll; do
+        [[ -e $qt/plugins/$plugin ]] || fail "Qt's plugin $plugin is missing from $qt/plugins"
+    done
+}
+
+start_wine() {
+    command -v wine >/dev/null || fail "wine is missing"
+    set_dll_path
+    mkdir -p "$build"
+    if [[ ! -e $WINEPREFIX/system.reg ]]; then
+        timeout 300 wineboot -i >"$build/wineboot.log" 2>&1 ||
+            fail "Wine cannot start: wineboot failed (log: $build/wineboot.log)"
+    fi
+    trap stop_wine EXIT
+    timeout 30 wineserver -p || fail "Wine cannot start: wineserver -p failed"
+    # Wine passes no QT_* variable from the Unix environment: the tests' platform comes from the
+    # prefix's own environment, and a -platform argument overrides it.
+    timeout 120 wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1 ||
+        fail "Wine cannot start: wine reg add failed or did not end"
+}
+
+configure_windows() {
+    local dir=$1 extended=$2
+    cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$qt" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAZ_WERROR=ON -DRAZ_BUILD_BENCH=OFF \
+        -DRAZ_EXTENDED="$extended" -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tools/wine-run.sh"
+}
+
+build_windows() {
+    local summary
+    summary=$(configure_windows "$build" auto) || { echo "$summary"; fail "configuring failed"; }
+    # mingw's long double is the x87 format and libstdc++ writes its digits exactly: the default
+    # must be the native type, and the core is compiled with what the summary says.
+    if ! grep -qx -- '-- Extended type: native (x87)' <<<"$summary" ||
+        ! grep -q 'RAZ_EXTENDED_SOFTWARE=0' "$build/src/calc/CMakeFiles/calc.dir/flags.make"; then
+        fail "the Windows build does not use the x87 extended type"
+    fi
+    cmake --build "$build" -j2
+    rm -rf "$installed"
+    cmake --install "$build" --prefix "$installed" >/dev/null
+}
+
+build_windows_software() {
+    configure_windows "$software" software >/dev/null
+    cmake --build "$software" -j2 --target razoriredorar tst_numbertext tst_calculate
+}
+
+build_native() {
+    cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAZ_WERROR=ON >/dev/null
+    cmake --build "$native" -j2
+}
+
+# The installed program answers --version under Wine; if not, the first thing Wine said names the
+# cause (a DLL that is not there, most often).
+smoke_test() {
+    local program="$installed/bin/razoriredorar.exe" out status=0
+    [[ -e $program ]] || fail "$program is missing"
+    out=$(WINEDEBUG=err+module timeout 120 wine "$program" --version 2>"$build/smoke.err") ||
+        status=$?
+    if ((status == 124)); then
+        fail "the Windows program did not answer --version within 120 s under Wine"
+    fi
+    if [[ $out != "razoriredorar "* ]]; then
+        local missing
+        missing=$(grep -o 'Library [^ ]* (which is needed by [^)]*) not found' "$build/smoke.err" |
+            head -1)
+        [[ -z $missing ]] || fail "a DLL is missing: $missing"
+        fail "the Windows program does not start under Wine (exit status $status," \
+            "$(head -1 "$build/smoke.err"))"
+    fi
+    echo "$out"
+}
+
+test_windows() {
+    (cd "$build" && ctest --output-on-failure -j2 --timeout 900)
+}
+
+test_windows_software() {
+    (cd "$software" && ctest --output-on-failure -j2 --timeout 900 -R '^tst_(numbertext|calculate)$')
+}
+
+# The native command-line tests start the installed Windows program through Wine.
+test_program_windows() {
+    local runner="$build/installed-under-wine"
+    printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$root/tools/wine-run.sh" \
+        "$installed/bin/razoriredorar.exe" >"$runner"
+    chmod +x "$runner"
+    (cd "$native" && RAZ_TESTED_PROGRAM="$runner" RAZ_TESTED_SYSTEM=windows \
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure -R '^tst_cli$')
+}
+
+# A table of generated inputs: numbers of every size with both separators' digits, blanks, signs,
+# exponents, too many digits, and text that is no number.
+generate_table() {
+    awk -v lines=20000 'BEGIN {
+        srand(2091)
+        split("0|25|-5|1E4000|1e-4000|abc| 7|,5|5,|1E|2,5E+3|0,0001|99999999999999999999", odd, "|")
+        # Plausible bars: length, diameter, angle, modulus and permissible stress in their ranges.
+        split("50 2000|3 30|0,5 90|70000 90000|300 1200", range, "|")
+        for (i = 0; i < lines; ++i) {
+            row = ""
+            for (f = 0; f < 5; ++f) {
+                split(range[f + 1], bounds, " ")
+                sub(",", ".", bounds[1])
+                if (rand() < 0.04) {
+                    value = odd[int(rand() * 13) + 1]
+                } else if (rand() < 0.7) {
+                    value = sprintf("%." int(rand() * 16) "f",
+                                    bounds[1] + rand() * (bounds[2] - bounds[1]))
+                    sub("\\.", ",", value)
+                } else {
+                    digits = int(rand() * 19) + 1
+                    value = ""
+                    for (d = 0; d < digits; ++d) value = value int(rand() * 10)
+                    point = int(rand() * (digits + 1))
+                    if (point > 0 && point < digits) {
+                        value = substr(value, 1, point) "," substr(value, point + 1)
+                    }
+                    if (rand() < 0.1) value = value "E" int(rand() * 41 - 20)
+                }
+                row = row (f ? ";" : "") value
+            }
+            if (rand() < 0.1) row = row ";off"
+            print row
+        }
+    }'
+}
+
+# The same table through the native and the Windows program: the same bytes, in both languages
+# and both output forms.
+compare_results() {
+    local table="$build/generated-table.txt" form language
+    generate_table >"$table"
+    for form in "csv de" "json eng"; do
+        read -r form language <<<"$form"
+        local linux="$build/results-linux.$form" windows="$build/results-windows.$form"
+        "$native/src/app/razoriredorar" --batch "$table" --format "$form" --language "$language" \
+            --separator , >"$linux" || (($? == 1)) || fail "the native program failed on $table"
+        "$root/tools/wine-run.sh" "$installed/bin/razoriredorar.exe" --batch "$table" \
+            --format "$form" --language "$language" --separator , >"$windows" || (($? == 1)) ||
+            fail "the Windows program failed on $table"
+        local results differences
+        results=$(wc -l <"$linux")
+        differences=$(diff "$linux" "$windows" | grep -c '^[<>]' || true)
+        echo "$form, $language: $results results on Linux, $(wc -l <"$windows") on Windows," \
+            "$differences lines differ"
+        if ((differences != 0 || results == 0)); then
+            diff "$linux" "$windows" | head -n 20
+            fail "the Windows program gives other results than the native one ($form)"
+        fi
+    done
+}
+
+# The window with Windows' own platform plugin, on an X server (Wine draws into X): the window
+# tests with real widgets and typed keys, then the installed program as a user meets it: it
+# opens, takes a calculation typed in, shows the About dialog and ends with Alt+F4.
+windows_session() {
+    # A wineserver of its own that knows the display.
+    stop_wine
+    xvfb-run -n 98 -s "-screen 0 1024x768x24 -noreset" "$0" windows-session
+}
+
+session_steps() {
+    local test
+    for test in tst_mainwindow tst_about; do
+        "$root/tools/wine-run.sh" "$build/tests/$test.exe" -platform windows ||
+            fail "$test fails with the windows platform plugin"
+    done
+    "$root/tools/wine-run.sh" "$installed/bin/razoriredorar.exe" -platform windows &
+    local program=$!
+    # One window of this title shown within the time; its id.
+    await() {
+        timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+    }
+    gone() {
+        local _
+        for _ in $(seq 100); do
+            xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+            sleep 0.1
+        done
+        return 1
+    }
+    local main
+    main=$(await "Varn Razoriredorar" 60) || true
+    [[ -n $main ]] || fail "the program's window did not open under Wine"
+    xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+    # A length that is no number: the program says so in a box of its own.
+    xdotool key --delay 50 ctrl+a && xdotool type --delay 50 "abc" && xdotool key Return
+    [[ -n $(await "Hinweis!" 10) ]] || fail "a length typed under Wine was not checked"
+    xdotool key Return
+    gone "Hinweis!" || fail "the box did not close with Return"
+    # A whole bar typed field by field calculates without a word.
+    xdotool key ctrl+a && xdotool type --delay 50 "1000"
+    xdotool key Tab ctrl+a && xdotool type --delay 50 "20"
+    xdotool key Tab ctrl+a && xdotool type --delay 50 "10"
+    xdotool key Return
+    sleep 2
+    xdotool search --onlyvisible --name '^Hinweis!$' >/dev/null 2>&1 &&
+        fail "a plausible bar typed under Wine was refused"
+    xdotool key alt+h Return
+    [[ -n $(await "About..." 10) ]] || fail "the About dialog did not open under Wine"
+    xdotool key Return
+    gone "About..." || fail "the About dialog did not close with Return"
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    xdotool key alt+F4
+    local status=0
+    wait "$program" || status=$?
+    ((status == 0)) || fail "the program ended with status $status after Alt+F4"
+    echo "window session: opened, typed, About, Alt+F4: ok"
+}
+
+# The packages installed, started and removed as a user would, in a Wine prefix of their own
+# (inside the build folder) on an X server.
+test_packages() {
+    local version
+    version=$(sed -n 's/^version=//p' "$build/package-windows.txt")
+    stop_wine
+    TMPDIR="$build" xvfb-run -a "$root/tests/windows_packages.sh" \
+        "$build/razoriredorar-$version-win64.zip" "$build/razoriredorar-$version-win64-setup.exe"
+}
+
+if [[ $what == windows-session ]]; then
+    session_steps
+    exit 0
+fi
 phase "packages" install_missing
 phase "Qt for mingw" build_qt
 [[ $what == qt ]] && exit 0
+check_qt
+phase "Wine" start_wine
+phase "native build" build_native
+phase "Windows build" build_windows
+phase "Windows build, software extended type" build_windows_software
+phase "Windows program under Wine" smoke_test
+phase "Windows tests under Wine" test_windows
+phase "Windows tests under Wine, software extended type" test_windows_software
+phase "native command-line tests against the Windows program" test_program_windows
+phase "Windows against native results" compare_results
+phase "the window with the windows platform plugin under Xvfb" windows_session
+phase "Windows packages" "$root/tools/package-windows.sh" "$build"
+phase "Windows packages under Wine" test_packages

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Bmp.h"
 
+#include <QBuffer>
 #include <stdexcept>
 
 namespace picgen {
@@ -104,6 +105,98 @@ QByteArray EncodeBmp4(const QImage& image, const QList<QRgb>& palette, int pixel
             }
         }
         PadRow(out, rowStart, stride);
+    }
+    return out;
+}
+
+namespace {
+
+// The image as an icon resource stores it: a BITMAPINFOHEADER of twice the height (colour rows
+// and mask rows), the colour rows bottom-up, then a 1-bit mask where 1 marks a transparent
+// pixel, for programs that ignore the alpha channel.
+QByteArray IconBitmap(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const int maskStride = RowStride(argb.width(), 1);
+    const auto colourSize = static_cast<quint32>(4 * argb.width() * argb.height());
+    const auto maskSize = static_cast<quint32>(maskStride * argb.height());
+    QByteArray out;
+    PutU32(out, kInfoHeaderSize);
+    PutU32(out, static_cast<quint32>(argb.width()));
+    PutU32(out, static_cast<quint32>(2 * argb.height()));
+    PutU16(out, 1);
+    PutU16(out, 32);
+    PutU32(out, 0);  // BI_RGB
+    PutU32(out, colourSize + maskSize);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    for (int y = argb.height() - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            PutU32(out, line[x]);  // little-endian 0xAARRGGBB is the B, G, R, A byte order
+        }
+    }
+    for (int y = argb.height() - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        const qsizetype rowStart = out.size();
+        int packed = 0;
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) == 0) {
+                packed |= 0x80 >> (x % 8);
+            }
+            if (x % 8 == 7 || x == argb.width() - 1) {
+                out.append(static_cast<char>(packed));
+                packed = 0;
+            }
+        }
+        PadRow(out, rowStart, maskStride);
+    }
+    return out;
+}
+
+QByteArray IconPng(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG")) {
+        throw std::runtime_error("PNG encoding failed");
+    }
+    return bytes;
+}
+
+}  // namespace
+
+QByteArray EncodeIco(const QList<QImage>& images) {
+    constexpr int kDirectorySize = 6;
+    constexpr int kEntrySize = 16;
+    QList<QByteArray> data;
+    for (const QImage& image : images) {
+        if (image.width() != image.height() || image.width() < 1 || image.width() > 256) {
+            throw std::invalid_argument("icon images are squares of 1 to 256 pixels");
+        }
+        data.append(image.width() == 256 ? IconPng(image) : IconBitmap(image));
+    }
+    // ICONDIR, then one ICONDIRENTRY per image, then the images in the same order.
+    QByteArray out;
+    PutU16(out, 0);
+    PutU16(out, 1);  // icon, not cursor
+    PutU16(out, static_cast<quint32>(images.size()));
+    auto offset = static_cast<quint32>(kDirectorySize + kEntrySize * images.size());
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        const auto side = static_cast<quint32>(images[i].width() % 256);  // 0 stands for 256
+        out.append(static_cast<char>(side));
+        out.append(static_cast<char>(side));
+        out.append('\0');  // no palette
+        out.append('\0');
+        PutU16(out, 1);   // planes
+        PutU16(out, 32);  // bits per pixel
+        PutU32(out, static_cast<quint32>(data[i].size()));
+        PutU32(out, offset);
+        offset += static_cast<quint32>(data[i].size());
+    }
+    for (const QByteArray& bytes : data) {
+        out.append(bytes);
     }
     return out;
 }

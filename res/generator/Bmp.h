@@ -16,4 +16,8 @@ QByteArray EncodeBmp24(const QImage& image, int pixelsPerMeter);
 // one of the palette's colours.
 QByteArray EncodeBmp4(const QImage& image, const QList<QRgb>& palette, int pixelsPerMeter);
 
+// A Windows icon file holding the given square images, each with its alpha channel: 32-bit
+// bitmaps with their transparency mask below 256 pixels, PNG at 256.
+QByteArray EncodeIco(const QList<QImage>& images);
+
 }  // namespace picgen

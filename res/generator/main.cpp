@@ -38,6 +38,19 @@ QByteArray EncodePng(const QImage& image) {
     return bytes;
 }
 
+// The sizes Windows asks an icon file for, from the small title-bar icon to the large tiles.
+// Whole multiples keep the pixels square and sharp; the others are smoothed down from the
+// eightfold one, with the alpha premultiplied so transparent pixels lend no colour.
+QList<QImage> IconSizes(const QImage& icon) {
+    const QImage large = icon.scaled(8 * icon.width(), 8 * icon.height());
+    const QImage premultiplied = large.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto smooth = [&](int side) {
+        return premultiplied.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    return {smooth(16), smooth(24), icon, smooth(48), icon.scaled(64, 64), large};
+}
+
 void WriteIcon(const QDir& dir) {
     const QImage icon = picgen::DrawIcon(Qt::white);
     const std::vector<QRgb> colours = picgen::IconPalette();
@@ -59,6 +72,7 @@ void WriteIcon(const QDir& dir) {
     png.setDotsPerMeterX(kPixelsPerMeter);
     png.setDotsPerMeterY(kPixelsPerMeter);
     WriteFile(dir, QStringLiteral("Icon.png"), EncodePng(png));
+    WriteFile(dir, QStringLiteral("Icon.ico"), picgen::EncodeIco(IconSizes(png)));
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "FailureBox.h"
 
@@ -27,7 +31,10 @@ QChar ReadDecimalSeparator() {
     return symbol.isEmpty() ? QChar(u'.') : symbol[0];
 }
 
-bool DisplayGiven(const QStringList& arguments) {
+bool DisplayGiven([[maybe_unused]] const QStringList& arguments) {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return true;
+#else
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         if (!qEnvironmentVariableIsEmpty(variable)) {
             return true;
@@ -40,6 +47,14 @@ bool DisplayGiven(const QStringList& arguments) {
         }
     }
     return false;
+#endif
+}
+
+void BinaryStandardStreams() {
+#ifdef Q_OS_WIN
+    (void)_setmode(_fileno(stdin), _O_BINARY);
+    (void)_setmode(_fileno(stdout), _O_BINARY);
+#endif
 }
 
 namespace {

@@ -13,10 +13,15 @@ namespace app {
 // gives none.
 QChar ReadDecimalSeparator();
 
-// Whether the window has somewhere to go: a display in the environment (DISPLAY,
-// WAYLAND_DISPLAY), a platform chosen by QT_QPA_PLATFORM, or a -platform argument. Without one,
-// the toolkit would abort before main() could say why.
+// Whether the window has somewhere to go. Windows and macOS always have their desktop; where X11
+// or Wayland is the platform, a display in the environment (DISPLAY, WAYLAND_DISPLAY), a
+// platform chosen by QT_QPA_PLATFORM, or a -platform argument. Without one, the toolkit would
+// abort before main() could say why.
 bool DisplayGiven(const QStringList& arguments);
+
+// Puts the standard input and output in binary mode where the C library would otherwise turn
+// "\n" into CRLF and stop reading at byte 0x1A (Windows): tables go through byte for byte.
+void BinaryStandardStreams();
 
 // While alive, holds back the toolkit's messages. A fatal one, which the toolkit gives when no
 // platform can be opened (DISPLAY names a display that is not there), ends the program with one

@@ -2,18 +2,22 @@
 // The program entry. With options of its own it runs the command line without any display.
 // Otherwise it prepares the floating-point state and the locale's decimal separator, creates
 // the main window (the About dialog follows when it is first opened), and runs the event loop
-// until the main window is closed.
+// until the main window is closed. On Windows it is built a second time as the console companion
+// (Console.h), which hands the window over to the window program.
 #include <QIcon>
 #include <cstdio>
 
 #include "About.h"
 #include "CommandLine.h"
+#include "Console.h"
 #include "FailureBox.h"
 #include "FloatingPoint.h"
 #include "Fonts.h"
 #include "Startup.h"
 #include "Unit1.h"
 
+#ifndef RAZ_CONSOLE_COMPANION
+// The console companion never opens the window itself, so it carries none of it.
 namespace {
 
 int Varn_Ruvoroduzavor(int argc, char* argv[]) {
@@ -41,17 +45,25 @@ int Varn_Ruvoroduzavor(int argc, char* argv[]) {
 }
 
 }  // namespace
+#endif
 
 int main(int argc, char* argv[]) {
+    // Enough to choose between window and command line: the option names are ASCII in any
+    // encoding. The values are read again below, from the system's own Unicode command line.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     if (cli::WantsCommandLine(arguments)) {
         calc::InitFloatingPoint();
+        app::BinaryStandardStreams();
         QCoreApplication application(argc, argv);
-        return cli::Run(arguments, app::ReadDecimalSeparator(), stdout, stderr);
+        const app::Utf8Console console;
+        return cli::Run(QCoreApplication::arguments(), app::ReadDecimalSeparator(), stdout, stderr);
     }
+#ifdef RAZ_CONSOLE_COMPANION
+    return app::StartWindowProgram(argc, argv, QStringLiteral(RAZ_WINDOW_PROGRAM));
+#else
     if (!app::DisplayGiven(arguments)) {
         std::fputs(
             "razoriredorar: no display to open the window on (neither DISPLAY nor "
@@ -60,4 +72,5 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     return Varn_Ruvoroduzavor(argc, argv);
+#endif
 }

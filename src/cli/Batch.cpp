@@ -134,7 +134,7 @@ bool BatchLine(std::string_view line, long long number, const BatchSettings& set
     return outcome.ok;
 }
 
-BatchStatus RunBatch(std::FILE* input, std::FILE* output, const BatchSettings& settings) {
+BatchStatus RunBatch(QIODevice& input, std::FILE* output, const BatchSettings& settings) {
     // A line keeps at most two bytes beyond the limit: enough for BatchLine to see, after
     // dropping a CR, that it was too long.
     constexpr size_t kKept = kMaxLineBytes + 2;
@@ -158,8 +158,8 @@ BatchStatus RunBatch(std::FILE* input, std::FILE* output, const BatchSettings& s
         line.clear();
     };
 
-    size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), input)) > 0) {
+    qint64 got = 0;
+    while ((got = input.read(chunk.data(), static_cast<qint64>(chunk.size()))) > 0) {
         const char* begin = chunk.data();
         const char* const end = begin + got;
         while (begin < end) {
@@ -177,7 +177,7 @@ BatchStatus RunBatch(std::FILE* input, std::FILE* output, const BatchSettings& s
             }
         }
     }
-    const bool readFailed = std::ferror(input) != 0;
+    const bool readFailed = got < 0;
     if (!readFailed && !line.empty()) {
         finishLine();
     }

@@ -2,6 +2,7 @@
 // Tables: one calculation per input line, one result per line out, streamed with bounded memory.
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 #include <cstdio>
 #include <string>
@@ -30,7 +31,8 @@ bool BatchLine(std::string_view line, long long number, const BatchSettings& set
 // What became of a whole batch.
 enum class BatchStatus { AllOk, SomeNotOk, ReadFailed, WriteFailed };
 
-// Reads `input` to its end and writes one result per calculation line to `output`.
-BatchStatus RunBatch(std::FILE* input, std::FILE* output, const BatchSettings& settings);
+// Reads `input` to its end and writes one result per calculation line to `output`. On
+// ReadFailed, input.errorString() says why.
+BatchStatus RunBatch(QIODevice& input, std::FILE* output, const BatchSettings& settings);
 
 }  // namespace cli

@@ -2,8 +2,8 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -269,25 +269,25 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
                                        .arg(Quoted(format)));
         }
         const QString path = parser.value(o.batch);
-        std::FILE* input = stdin;
-        if (path != u"-") {
+        // Through Qt the file's name is Unicode on every system, so a name outside the ANSI
+        // code page opens on Windows too; the standard input is in binary mode (see main).
+        QFile input;
+        if (path == u"-") {
+            (void)input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
+        } else {
             if (QFileInfo(path).isDir()) {
                 Print(err, QStringLiteral("razoriredorar: cannot read %1: it is a folder\n")
                                .arg(Quoted(path)));
                 return kExitUsage;
             }
-            input = std::fopen(QFile::encodeName(path).constData(), "rb");
-            if (!input) {
+            input.setFileName(path);
+            if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                 Print(err, QStringLiteral("razoriredorar: cannot read %1: %2\n")
-                               .arg(Quoted(path), qt_error_string(errno)));
+                               .arg(Quoted(path), input.errorString()));
                 return kExitUsage;
             }
         }
         const BatchStatus status = RunBatch(input, out, settings);
-        const int readErrno = errno;
-        if (input != stdin) {
-            (void)std::fclose(input);  // read only: closing cannot lose data
-        }
         switch (status) {
             case BatchStatus::AllOk:
                 return kExitOk;
@@ -295,7 +295,7 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
                 return kExitNotOk;
             case BatchStatus::ReadFailed:
                 Print(err, QStringLiteral("razoriredorar: reading %1 failed: %2\n")
-                               .arg(Quoted(path), qt_error_string(readErrno)));
+                               .arg(Quoted(path), input.errorString()));
                 return kExitUsage;
             case BatchStatus::WriteFailed:
                 Print(err, QStringLiteral("razoriredorar: writing the results failed\n"));

@@ -11,8 +11,6 @@ namespace ui {
 
 namespace {
 
-constexpr const char* kRegularFile = "/usr/share/wine/fonts/tahoma.ttf";
-constexpr const char* kBoldFile = "/usr/share/wine/fonts/tahomabd.ttf";
 // Tahoma's hhea ascent and descent in font units per 2048-unit em.
 constexpr double kAscent = 2049.0 / 2048.0;
 constexpr double kDescent = 423.0 / 2048.0;
@@ -70,6 +68,11 @@ QByteArray BoldDrawnBold(QByteArray font) {
 }
 
 void LoadFonts() {
+#ifdef Q_OS_LINUX
+    // Linux has no Tahoma of its own: the fonts Wine ships stand in for it. Elsewhere the
+    // system's Tahoma is used.
+    constexpr const char* kRegularFile = "/usr/share/wine/fonts/tahoma.ttf";
+    constexpr const char* kBoldFile = "/usr/share/wine/fonts/tahomabd.ttf";
     static bool loaded = false;
     if (loaded) {
         return;
@@ -82,6 +85,7 @@ void LoadFonts() {
     if (bold.open(QIODevice::ReadOnly)) {
         QFontDatabase::addApplicationFontFromData(BoldDrawnBold(bold.readAll()));
     }
+#endif
 }
 
 QFont Tahoma(int pixelSize, bool bold) {

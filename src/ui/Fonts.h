@@ -7,8 +7,9 @@
 
 namespace ui {
 
-// Makes Tahoma available to the program: the metric-compatible clone of Debian's fonts-wine,
-// which fontconfig does not list by itself. Without it Qt falls back to a wider face.
+// Makes Tahoma available to the program. On Linux: the metric-compatible clone of Debian's
+// fonts-wine, which fontconfig does not list by itself; without it Qt falls back to a wider
+// face. Other systems have Tahoma of their own.
 void LoadFonts();
 
 // An sfnt (TrueType) bold face marked semi-bold and not bold, so that Qt draws it with

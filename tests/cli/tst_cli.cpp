@@ -51,6 +51,11 @@ QList<QJsonObject> JsonLines(const QByteArray& out) {
     return objects;
 }
 
+// A Windows program (tools/cross-windows.sh) has no display to check: its window always opens.
+bool TestedOnWindows() {
+    return qEnvironmentVariable("RAZ_TESTED_SYSTEM") == u"windows";
+}
+
 const QString kNoticeDe = QStringLiteral("Maximalwert in bezug auf DIN 2091 ist 25mm!");
 
 }  // namespace
@@ -396,22 +401,71 @@ private slots:
         }
     }
 
+    // The table goes through byte for byte: byte 0x1A (which ends a text-mode read on Windows)
+    // is just a byte of a comment, and "\n" goes out without a CR. A file named outside the
+    // ANSI code pages opens: the name is passed as Unicode throughout.
+    void batchBytesAsTheyAre_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("standard input") << QString();
+        QTest::newRow("file, plain name") << QStringLiteral("table.txt");
+        QTest::newRow("file, Greek and CJK name")
+            << QStringLiteral("Tabelle \u03a9\u03bb \u8868.txt");
+    }
+    void batchBytesAsTheyAre() {
+        QFETCH(QString, fileName);
+        const QByteArray input(
+            "# \x1a here a text-mode read would stop\n"
+            "1000;20;10;78500;700\n600\t20\t30\t78500\t700\n");
+        QTemporaryDir dir;
+        QStringList arguments{"--batch", "-", "--format", "csv"};
+        if (!fileName.isEmpty()) {
+            QFile file(dir.filePath(fileName));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(input) == input.size());
+            file.close();
+            arguments[1] = file.fileName();
+        }
+        const Run run = Start(arguments, fileName.isEmpty() ? input : QByteArray());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out.count('\n'), 2);
+        QCOMPARE(run.out.count('\r'), 0);
+        QVERIFY2(run.out.startsWith("1000;20;10;78500;700;") &&
+                     run.out.contains("\n600\t20\t30\t78500\t700\t"),
+                 run.out.constData());
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    // The reason for a missing file is the system's own text ("No such file or directory" on
+    // Linux): the program under test may be a Windows one.
     void batchFileProblems_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<bool>("systemReason");
         QTest::newRow("missing") << QStringLiteral("/nonexistent/table.txt")
                                  << QByteArray(
-                                        "razoriredorar: cannot read \"/nonexistent/table.txt"
-                                        "\": No such file or directory\n");
+                                        "razoriredorar: cannot read "
+                                        "\"/nonexistent/table.txt\": ")
+                                 << true;
         QTest::newRow("a folder") << QStringLiteral("/")
                                   << QByteArray(
-                                         "razoriredorar: cannot read \"/\": it is a folder\n");
+                                         "razoriredorar: cannot read \"/\": it is a folder\n")
+                                  << false;
     }
     void batchFileProblems() {
         QFETCH(QString, path);
         QFETCH(QByteArray, message);
+        QFETCH(bool, systemReason);
         const Run run = Start({"--batch", path});
-        QCOMPARE(run.err, message);
+        if (systemReason) {
+            QVERIFY2(run.err.startsWith(message), run.err.constData());
+            const QByteArray reason = run.err.mid(message.size());
+            QVERIFY2(reason.size() > 1 && reason.indexOf('\n') == reason.size() - 1,
+                     run.err.constData());
+            if (qEnvironmentVariableIsEmpty("RAZ_TESTED_PROGRAM")) {
+                QCOMPARE(reason, QByteArray("No such file or directory\n"));
+            }
+        } else {
+            QCOMPARE(run.err, message);
+        }
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(run.exitCode, 2);
     }
@@ -547,6 +601,9 @@ private slots:
         QTest::newRow("-name bar --reverse") << QStringList{"-name", "bar", "--reverse"};
     }
     void windowWithoutDisplay() {
+        if (TestedOnWindows()) {
+            QSKIP("the display check is X11's and Wayland's");
+        }
         QFETCH(QStringList, arguments);
         const Run run = Start(arguments);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
@@ -558,6 +615,9 @@ private slots:
 
     // DISPLAY names a display that is not there: one line with the cause, exit status 1.
     void displayThatIsNotThere() {
+        if (TestedOnWindows()) {
+            QSKIP("the display check is X11's and Wayland's");
+        }
         if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X4711"))) {
             QSKIP("display :4711 exists here");
         }

@@ -19,7 +19,7 @@ if(NOT rc EQUAL 0)
 endif()
 
 file(GLOB drawn RELATIVE ${OUT_DIR} ${OUT_DIR}/*)
-file(GLOB committed RELATIVE ${RES_DIR} ${RES_DIR}/*.bmp ${RES_DIR}/*.png)
+file(GLOB committed RELATIVE ${RES_DIR} ${RES_DIR}/*.bmp ${RES_DIR}/*.png ${RES_DIR}/*.ico)
 list(SORT drawn)
 list(SORT committed)
 if(NOT drawn STREQUAL committed)
