@@ -54,6 +54,7 @@ void BinaryStandardStreams() {
 #ifdef Q_OS_WIN
     (void)_setmode(_fileno(stdin), _O_BINARY);
     (void)_setmode(_fileno(stdout), _O_BINARY);
+    (void)_setmode(_fileno(stderr), _O_BINARY);
 #endif
 }
 

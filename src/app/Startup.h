@@ -19,8 +19,9 @@ QChar ReadDecimalSeparator();
 // abort before main() could say why.
 bool DisplayGiven(const QStringList& arguments);
 
-// Puts the standard input and output in binary mode where the C library would otherwise turn
-// "\n" into CRLF and stop reading at byte 0x1A (Windows): tables go through byte for byte.
+// Puts the standard streams in binary mode where the C library would otherwise turn "\n" into
+// CRLF and stop reading at byte 0x1A (Windows): tables go through byte for byte, and every line
+// the program writes ends alike.
 void BinaryStandardStreams();
 
 // While alive, holds back the toolkit's messages. A fatal one, which the toolkit gives when no

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -40,6 +41,24 @@ const QStringList kToolkitFlags{QStringLiteral("reverse"),    QStringLiteral("wi
                                 QStringLiteral("testability")};
 const QStringList kToolkitJoinedOptions{QStringLiteral("style="), QStringLiteral("stylesheet="),
                                         QStringLiteral("qmljsdebugger=")};
+
+// The standard input as the C library reads it. Qt's QFile on stdin seeks on it, which fails on
+// a pipe under Windows' C library.
+class StandardInput : public QIODevice {
+public:
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        const size_t got = std::fread(data, 1, static_cast<size_t>(size), stdin);
+        if (got == 0 && std::ferror(stdin)) {
+            setErrorString(qt_error_string(errno));
+            return -1;
+        }
+        return static_cast<qint64>(got);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
 
 QString OptionWord(const QString& argument) {
     if (argument.startsWith(u"--")) {
@@ -271,17 +290,19 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
         const QString path = parser.value(o.batch);
         // Through Qt the file's name is Unicode on every system, so a name outside the ANSI
         // code page opens on Windows too; the standard input is in binary mode (see main).
-        QFile input;
+        QFile file;
+        StandardInput standardInput;
+        QIODevice& input = path == u"-" ? static_cast<QIODevice&>(standardInput) : file;
         if (path == u"-") {
-            (void)input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
+            (void)standardInput.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         } else {
             if (QFileInfo(path).isDir()) {
                 Print(err, QStringLiteral("razoriredorar: cannot read %1: it is a folder\n")
                                .arg(Quoted(path)));
                 return kExitUsage;
             }
-            input.setFileName(path);
-            if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            file.setFileName(path);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                 Print(err, QStringLiteral("razoriredorar: cannot read %1: %2\n")
                                .arg(Quoted(path), input.errorString()));
                 return kExitUsage;
