@@ -43,6 +43,7 @@ int Varn_Ruvoroduzavor(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    const cli::ClosedStreams closed = app::ClaimStandardStreams();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -50,7 +51,7 @@ int main(int argc, char* argv[]) {
     if (cli::WantsCommandLine(arguments)) {
         calc::InitFloatingPoint();
         QCoreApplication application(argc, argv);
-        return cli::Run(arguments, app::ReadDecimalSeparator(), stdout, stderr);
+        return cli::Run(arguments, app::ReadDecimalSeparator(), stdout, stderr, closed);
     }
     if (!app::DisplayGiven(arguments)) {
         std::fputs(

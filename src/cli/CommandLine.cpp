@@ -3,9 +3,11 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "Batch.h"
 #include "Evaluate.h"
@@ -57,6 +59,30 @@ void Print(std::FILE* stream, const QString& text) {
     (void)std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
 
+// Writes all of `bytes` and flushes them; on failure returns the errno of the failing call
+// (EIO where the library set none), otherwise 0.
+int WriteAll(std::FILE* stream, std::string_view bytes) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
+        std::fflush(stream) != 0) {
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
+// The output to standard output, or a line on standard error that says why it failed.
+int Output(std::FILE* out, std::FILE* err, std::string_view bytes, const QString& what, bool closed,
+           int status) {
+    const int error = WriteAll(out, bytes);
+    if (error == 0) {
+        return status;
+    }
+    Print(err, QStringLiteral("razoriredorar: writing %1 failed: %2\n")
+                   .arg(what, closed ? QStringLiteral("standard output is closed")
+                                     : qt_error_string(error)));
+    return kExitUsage;
+}
+
 // A usage error: one line that says what is wrong, one that says where to read more.
 int UsageError(std::FILE* err, const QString& what) {
     Print(err,
@@ -65,8 +91,9 @@ int UsageError(std::FILE* err, const QString& what) {
     return kExitUsage;
 }
 
+// An argument or a path echoed in a message, with what could steer the terminal escaped.
 QString Quoted(const QString& text) {
-    return u'"' + text + u'"';
+    return u'"' + EscapeControls(text) + u'"';
 }
 
 const QString kDescription = QStringLiteral(
@@ -74,8 +101,10 @@ const QString kDescription = QStringLiteral(
     "Without options the window opens. --calculate computes one bar and prints what the\n"
     "window would show; --batch computes one bar per line of a table: length, diameter,\n"
     "angle, modulus, permissible stress and an optional \"off\" for a switched-off check,\n"
-    "separated by tabs or semicolons. Exit status: 0 every calculation reached a verdict,\n"
-    "1 one ended in a prompt or a failure, 2 the command line or the file was wrong.");
+    "separated by tabs or semicolons, fields quoted as spreadsheets quote them.\n"
+    "Exit status: 0 every calculation reached a verdict, 1 one ended in a prompt or a\n"
+    "failure, 2 the command line was wrong, or reading the input or writing the output\n"
+    "failed.");
 
 struct Options {
     QCommandLineOption calculate{QStringLiteral("calculate"),
@@ -114,7 +143,51 @@ struct Options {
                               QStringLiteral("Output: text (default) or json for --calculate; "
                                              "json (default) or csv for --batch."),
                               QStringLiteral("format")};
+    QCommandLineOption header{QStringLiteral("header"),
+                              QStringLiteral("With --batch: the first line that is not a comment "
+                                             "names the columns; csv output starts with a "
+                                             "header row of its own.")};
 };
+
+// Whether `argument` is one of `names` given as an option, with one dash or two.
+bool NamesOption(const QString& argument, const QStringList& names) {
+    if (argument.size() < 2 || argument.front() != u'-') {
+        return false;
+    }
+    const QString word = OptionWord(argument).section(u'=', 0, 0);
+    return argument.startsWith(u"--") || names.contains(word);
+}
+
+// What the parser would read wrongly: an option whose value is missing would take the next
+// option as its value, and "-help" would be read as the short options h, e, l and p.
+QString MisusedOption(const QStringList& arguments, const QList<QCommandLineOption>& options) {
+    QStringList names;
+    QStringList valueNames;
+    for (const QCommandLineOption& option : options) {
+        names << option.names();
+        if (!option.valueName().isEmpty()) {
+            valueNames << option.names();
+        }
+    }
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == u"--") {
+            break;
+        }
+        const QString word = OptionWord(argument).section(u'=', 0, 0);
+        if (argument.startsWith(u"--")) {
+            if (valueNames.contains(word) && !argument.contains(u'=')) {
+                if (i + 1 == arguments.size() || NamesOption(arguments[i + 1], names)) {
+                    return QStringLiteral("--%1 needs a value").arg(word);
+                }
+                ++i;
+            }
+        } else if (argument.startsWith(u'-') && word.size() > 1 && names.contains(word)) {
+            return QStringLiteral("unknown option '-%1': did you mean '--%1'?").arg(word);
+        }
+    }
+    return {};
+}
 
 // The first option of `options` that `parser` saw, or nullptr.
 const QCommandLineOption* FirstSet(const QCommandLineParser& parser,
@@ -170,7 +243,8 @@ bool WantsCommandLine(const QStringList& arguments) {
     return WithoutToolkitOptions(arguments).size() > 1;
 }
 
-int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std::FILE* err) {
+int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std::FILE* err,
+        ClosedStreams closed) {
     QCommandLineParser parser;
     parser.setApplicationDescription(kDescription);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -180,10 +254,17 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
                                      QStringLiteral("Show the version and exit."));
     parser.addOption(version);
     const Options o;
+    const QList<QCommandLineOption> options{
+        help,      version,       o.calculate, o.batch,  o.length,   o.diameter,  o.angle,
+        o.modulus, o.permissible, o.noCheck,   o.header, o.language, o.separator, o.format};
     parser.addOptions({o.calculate, o.batch, o.length, o.diameter, o.angle, o.modulus,
-                       o.permissible, o.noCheck, o.language, o.separator, o.format});
+                       o.permissible, o.noCheck, o.header, o.language, o.separator, o.format});
 
-    if (!parser.parse(WithoutToolkitOptions(arguments))) {
+    const QStringList words = WithoutToolkitOptions(arguments);
+    if (const QString misused = MisusedOption(words, options); !misused.isEmpty()) {
+        return UsageError(err, misused);
+    }
+    if (!parser.parse(words)) {
         return UsageError(err, UnknownOptionError(parser));
     }
     if (parser.isSet(help)) {
@@ -195,21 +276,24 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
                                     "       razoriredorar --calculate --length <text> "
                                     "--diameter <text> --angle <text> [options]\n"
                                     "       razoriredorar --batch <file> [options]"));
-        Print(out, text);
-        return kExitOk;
+        return Output(out, err, text.toStdString(), QStringLiteral("the help"), closed.output,
+                      kExitOk);
     }
     if (parser.isSet(version)) {
-        Print(out, QStringLiteral("razoriredorar %1\n").arg(QString::fromUtf16(kVersion)));
-        return kExitOk;
+        return Output(
+            out, err,
+            QStringLiteral("razoriredorar %1\n").arg(QString::fromUtf16(kVersion)).toStdString(),
+            QStringLiteral("the version"), closed.output, kExitOk);
     }
     if (!parser.positionalArguments().isEmpty()) {
         return UsageError(err, QStringLiteral("unexpected argument %1")
                                    .arg(Quoted(parser.positionalArguments().constFirst())));
     }
+    // Flags and values alike: a second one is a mistake, or a value would silently win.
     for (const QCommandLineOption* option :
-         {&o.batch, &o.length, &o.diameter, &o.angle, &o.modulus, &o.permissible, &o.language,
-          &o.separator, &o.format}) {
-        if (parser.values(*option).size() > 1) {
+         {&o.calculate, &o.batch, &o.length, &o.diameter, &o.angle, &o.modulus, &o.permissible,
+          &o.noCheck, &o.header, &o.language, &o.separator, &o.format}) {
+        if (parser.optionNames().count(option->names().constFirst()) > 1) {
             return UsageError(err,
                               QStringLiteral("%1 is given more than once").arg(Dashed(*option)));
         }
@@ -223,7 +307,7 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
     if (!calculate && !batch) {
         const QCommandLineOption* stray =
             FirstSet(parser, {&o.length, &o.diameter, &o.angle, &o.modulus, &o.permissible,
-                              &o.noCheck, &o.language, &o.separator, &o.format});
+                              &o.noCheck, &o.header, &o.language, &o.separator, &o.format});
         return UsageError(
             err, stray ? QStringLiteral("%1 needs --calculate or --batch").arg(Dashed(*stray))
                        : QStringLiteral("nothing to do: give --calculate or --batch"));
@@ -260,7 +344,7 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
                                                   "every line holds its own values")
                                        .arg(Dashed(*stray)));
         }
-        BatchSettings settings{languageCode, separator, BatchFormat::Json};
+        BatchSettings settings{languageCode, separator, BatchFormat::Json, parser.isSet(o.header)};
         if (format == u"csv") {
             settings.format = BatchFormat::Csv;
         } else if (parser.isSet(o.format) && format != u"json") {
@@ -270,6 +354,11 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
         }
         const QString path = parser.value(o.batch);
         std::FILE* input = stdin;
+        if (path == u"-" && closed.input) {
+            Print(err, QStringLiteral("razoriredorar: reading \"-\" failed: standard input is "
+                                      "closed\n"));
+            return kExitUsage;
+        }
         if (path != u"-") {
             if (QFileInfo(path).isDir()) {
                 Print(err, QStringLiteral("razoriredorar: cannot read %1: it is a folder\n")
@@ -283,27 +372,31 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
                 return kExitUsage;
             }
         }
-        const BatchStatus status = RunBatch(input, out, settings);
-        const int readErrno = errno;
+        const BatchResult result = RunBatch(input, out, settings);
         if (input != stdin) {
             (void)std::fclose(input);  // read only: closing cannot lose data
         }
-        switch (status) {
+        switch (result.status) {
             case BatchStatus::AllOk:
                 return kExitOk;
             case BatchStatus::SomeNotOk:
                 return kExitNotOk;
             case BatchStatus::ReadFailed:
                 Print(err, QStringLiteral("razoriredorar: reading %1 failed: %2\n")
-                               .arg(Quoted(path), qt_error_string(readErrno)));
+                               .arg(Quoted(path), qt_error_string(result.error)));
                 return kExitUsage;
             case BatchStatus::WriteFailed:
-                Print(err, QStringLiteral("razoriredorar: writing the results failed\n"));
+                Print(err, QStringLiteral("razoriredorar: writing the results failed: %1\n")
+                               .arg(closed.output ? QStringLiteral("standard output is closed")
+                                                  : qt_error_string(result.error)));
                 return kExitUsage;
         }
         return kExitUsage;
     }
 
+    if (parser.isSet(o.header)) {
+        return UsageError(err, QStringLiteral("--header belongs to --batch"));
+    }
     for (const QCommandLineOption* option : {&o.length, &o.diameter, &o.angle}) {
         if (!parser.isSet(*option)) {
             return UsageError(err, QStringLiteral("--calculate needs %1").arg(Dashed(*option)));
@@ -336,11 +429,8 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
     } else {
         AppendText(text, outcome);
     }
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-        Print(err, QStringLiteral("razoriredorar: writing the results failed\n"));
-        return kExitUsage;
-    }
-    return outcome.ok ? kExitOk : kExitNotOk;
+    return Output(out, err, text, QStringLiteral("the results"), closed.output,
+                  outcome.ok ? kExitOk : kExitNotOk);
 }
 
 }  // namespace cli
