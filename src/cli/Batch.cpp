@@ -122,7 +122,7 @@ SplitLine Split(std::string_view line, bool tabsOnly) {
 
 // One line's fields as text, and what became of it.
 struct BatchTable::Row {
-    QString line;  // the whole line when it is ASCII: most fields are views into it
+    QString* line = nullptr;  // the whole line when it is ASCII: most fields are views into it
     std::array<QString, kInputFields> owned;  // fields that had to be unquoted or decoded
     std::array<QStringView, kInputFields> field;
     size_t count = 0;
@@ -132,14 +132,18 @@ struct BatchTable::Row {
     void Read(std::string_view bytes, const SplitLine& split) {
         const bool ascii = Ascii(bytes);
         if (ascii) {
-            line = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            // One buffer for every line: no allocation per line once it has grown.
+            line->resize(static_cast<qsizetype>(bytes.size()));
+            std::transform(bytes.begin(), bytes.end(), line->data(), [](char c) {
+                return QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
+            });
         }
         count = split.count;
         for (size_t i = 0; i < std::min(count, kInputFields); ++i) {
             const SplitLine::Field& f = split.field[i];
             if (ascii && !f.doubledQuotes) {
-                field[i] = QStringView(line).mid(f.bytes.data() - bytes.data(),
-                                                 static_cast<qsizetype>(f.bytes.size()));
+                field[i] = QStringView(*line).mid(f.bytes.data() - bytes.data(),
+                                                  static_cast<qsizetype>(f.bytes.size()));
                 continue;
             }
             QString& text = owned[i];
@@ -181,6 +185,7 @@ bool BatchTable::Line(std::string_view line, long long number, std::string& out)
         return true;
     }
     Row row;
+    row.line = &m_line;
     if (line.size() > kMaxLineBytes) {
         if (m_delimiter == 0) {
             m_delimiter = line.find('\t') != std::string_view::npos ? '\t' : ';';
@@ -211,6 +216,7 @@ bool BatchTable::Line(std::string_view line, long long number, std::string& out)
         // Shown as a line of tabs, where semicolons are content.
         split = Split(line, true);
         row = Row();
+        row.line = &m_line;
         row.Read(line, split);
         row.Fail(QStringLiteral("the line mixes tabs and semicolons as field separators"));
     } else if (split.problem) {

@@ -66,6 +66,7 @@ private:
     void AppendRow(std::string& out, const Row& row, long long number) const;
 
     BatchSettings m_settings;
+    QString m_line;        // the line being read, as text
     char m_delimiter = 0;  // the CSV delimiter, once the first table line is read
     bool m_headerPending = false;
 };
