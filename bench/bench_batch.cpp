@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tables through the command line: the calculator's --batch over a generated table of a
-// million lines (wall time, CPU time, peak memory), and over one gigantic line and a file of
-// random bytes, whose peak memory must stay that of the small table.
+// million lines (wall time, CPU time, peak memory), the same table with one unreadable number
+// in every line, and one gigantic line and a file of random bytes, whose peak memory must stay
+// that of the small table.
 //   bench_batch --program PATH [--lines N] [--runs N]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -57,8 +58,10 @@ Measure RunBatch(const std::string& program, const std::string& input,
 }
 
 // A table like a sweep over lengths, diameters and angles, in both field separators, with
-// a comment now and then; a fixed seed makes every run read the same table.
-void WriteTable(const std::string& path, long lines) {
+// a comment now and then; a fixed seed makes every run read the same table. With `invalid`,
+// every line has one field that is no number: a grouped length, a letter in the diameter or
+// an empty angle, in turn.
+void WriteTable(const std::string& path, long lines, bool invalid) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::mt19937 random(2091);
     std::uniform_int_distribution<int> length(100, 2000), diameter(1, 30), tenth(0, 9),
@@ -69,9 +72,23 @@ void WriteTable(const std::string& path, long lines) {
             continue;
         }
         const char separator = i % 2 ? ';' : '\t';
-        std::fprintf(file, "%d%c%d,%d%c%d%c78500%c700\n", length(random), separator,
-                     diameter(random), tenth(random), separator, angle(random), separator,
-                     separator);
+        const int l = length(random);
+        const int d = diameter(random);
+        const int t = tenth(random);
+        const int a = angle(random);
+        if (!invalid) {
+            std::fprintf(file, "%d%c%d,%d%c%d%c78500%c700\n", l, separator, d, t, separator, a,
+                         separator, separator);
+        } else if (i % 3 == 0) {
+            std::fprintf(file, "1.%03d%c%d,%d%c%d%c78500%c700\n", l % 1000, separator, d, t,
+                         separator, a, separator, separator);
+        } else if (i % 3 == 1) {
+            std::fprintf(file, "%d%c%dO%c%d%c78500%c700\n", l, separator, d, separator, a,
+                         separator, separator);
+        } else {
+            std::fprintf(file, "%d%c%d,%d%c%c78500%c700\n", l, separator, d, t, separator,
+                         separator, separator);
+        }
     }
     std::fclose(file);
 }
@@ -119,26 +136,39 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const std::string table = std::string(folder) + "/table.txt";
+    const std::string invalid = std::string(folder) + "/invalid.txt";
     const std::string hostile = std::string(folder) + "/hostile.bin";
-    WriteTable(table, lines);
+    WriteTable(table, lines, false);
+    WriteTable(invalid, lines, true);
     WriteHostile(hostile, 64L << 20);
 
     std::printf("### Batch (%ld lines, median of %d runs)\n\n", lines, runs);
-    std::printf("| Output | wall s | CPU s | CPU us/line | max RSS MiB |\n|---|---|---|---|---|\n");
+    std::printf(
+        "| Output | lines | wall s | CPU s | CPU us/line | max RSS MiB |\n"
+        "|---|---|---|---|---|---|\n");
     for (const char* format : {"json", "csv"}) {
-        std::vector<double> wall, cpu, rss;
+        // Valid and invalid runs take turns, so a change in the machine's load falls on both.
+        std::vector<double> wall[2], cpu[2], rss[2];
         for (int run = 0; run < runs; ++run) {
-            const Measure m = RunBatch(program, table, {"--format", format, "--separator", ","});
-            if (m.exitStatus != 0) {
-                std::fprintf(stderr, "bench_batch: the batch exited with %d\n", m.exitStatus);
-                return 1;
+            for (const int bad : {0, 1}) {
+                const Measure m = RunBatch(program, bad ? invalid : table,
+                                           {"--format", format, "--separator", ","});
+                if (m.exitStatus != bad) {
+                    std::fprintf(stderr, "bench_batch: the batch exited with %d\n", m.exitStatus);
+                    return 1;
+                }
+                wall[bad].push_back(m.wallSeconds);
+                cpu[bad].push_back(m.cpuSeconds);
+                rss[bad].push_back(static_cast<double>(m.maxRssKiB) / 1024);
             }
-            wall.push_back(m.wallSeconds);
-            cpu.push_back(m.cpuSeconds);
-            rss.push_back(static_cast<double>(m.maxRssKiB) / 1024);
         }
-        std::printf("| %s | %.2f | %.2f | %.2f | %.1f |\n", format, Median(wall), Median(cpu),
-                    Median(cpu) / static_cast<double>(lines) * 1e6, Median(rss));
+        for (const int bad : {0, 1}) {
+            std::printf("| %s | %s | %.2f | %.2f | %.2f | %.1f |\n", format,
+                        bad ? "invalid" : "valid", Median(wall[bad]), Median(cpu[bad]),
+                        Median(cpu[bad]) / static_cast<double>(lines) * 1e6, Median(rss[bad]));
+        }
+        std::printf("| %s | invalid / valid | | %.2fx | | |\n", format,
+                    Median(cpu[1]) / Median(cpu[0]));
     }
     const Measure m = RunBatch(program, hostile, {});
     std::printf(
@@ -146,6 +176,7 @@ int main(int argc, char* argv[]) {
         "%.2f s, max RSS %.1f MiB\n\n",
         m.exitStatus, m.wallSeconds, static_cast<double>(m.maxRssKiB) / 1024);
     std::remove(table.c_str());
+    std::remove(invalid.c_str());
     std::remove(hostile.c_str());
     rmdir(folder);
     return 0;

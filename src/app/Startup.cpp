@@ -14,7 +14,39 @@
 
 #include "FailureBox.h"
 
+// Probing and holding descriptors 0 to 2 is POSIX; elsewhere nothing is known to be closed.
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace app {
+
+cli::ClosedStreams ClaimStandardStreams() {
+    cli::ClosedStreams closed;
+#if defined(__unix__) || defined(__APPLE__)
+    // A free descriptor 0, 1 or 2 would go to the next file opened (one of the toolkit's own),
+    // and reads and writes meant for the stream would go there. /dev/null opened for reading
+    // holds the place: reading it ends at once and writing to it fails.
+    for (const int descriptor : {0, 1, 2}) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        const int held = open("/dev/null", O_RDONLY);
+        if (held != descriptor && held != -1) {
+            (void)close(held);
+        }
+        if (descriptor == 0) {
+            closed.input = true;
+        } else if (descriptor == 1) {
+            closed.output = true;
+        }
+    }
+#endif
+    return closed;
+}
 
 QChar ReadDecimalSeparator() {
     // QLocale::system() is read once per process; the environment names the user's numeric

@@ -7,7 +7,13 @@
 #include <QStringList>
 #include <functional>
 
+#include "CommandLine.h"
+
 namespace app {
+
+// Finds which of the standard streams the program was started without, and holds their
+// descriptors so that no file opened later takes one of their places.
+cli::ClosedStreams ClaimStandardStreams();
 
 // The locale's decimal separator: the first character of its decimal symbol, "." when it
 // gives none.

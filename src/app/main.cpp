@@ -48,6 +48,7 @@ int Varn_Ruvoroduzavor(int argc, char* argv[]) {
 #endif
 
 int main(int argc, char* argv[]) {
+    const cli::ClosedStreams closed = app::ClaimStandardStreams();
     // Enough to choose between window and command line: the option names are ASCII in any
     // encoding. The values are read again below, from the system's own Unicode command line.
     QStringList arguments;
@@ -59,7 +60,8 @@ int main(int argc, char* argv[]) {
         app::BinaryStandardStreams();
         QCoreApplication application(argc, argv);
         const app::Utf8Console console;
-        return cli::Run(QCoreApplication::arguments(), app::ReadDecimalSeparator(), stdout, stderr);
+        return cli::Run(QCoreApplication::arguments(), app::ReadDecimalSeparator(), stdout, stderr,
+                        closed);
     }
 #ifdef RAZ_CONSOLE_COMPANION
     return app::StartWindowProgram(argc, argv, QStringLiteral(RAZ_WINDOW_PROGRAM));

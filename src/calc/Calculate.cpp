@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Calculate.h"
 
+#include <array>
+
+#include "Failures.h"
 #include "Formulas.h"
 #include "NumberText.h"
 #include "Texts.h"
@@ -12,6 +15,17 @@ namespace {
 // The largest diameter after DIN 2091, in mm.
 constexpr double kMaxDiameter = 25;
 
+// The inputs in the order the command reads them, with where each value is stored.
+struct Input {
+    Control control;
+    double CalcState::*stored;
+};
+constexpr std::array<Input, 5> kReadOrder{{{Control::Edit1, &CalcState::Diameter},
+                                           {Control::Edit2, &CalcState::StraightLength},
+                                           {Control::Edit3, &CalcState::TwistAngle},
+                                           {Control::Edit5, &CalcState::ShearModulus},
+                                           {Control::Edit6, &CalcState::PermissibleShearStress}}};
+
 class Command {
 public:
     Command(CalcState& state, CalcWindow& window, QChar separator)
@@ -19,11 +33,9 @@ public:
 
     void Run() {
         // 1. Read the inputs; each value is stored before the next field is read.
-        m_state.Diameter = ReadStored(Control::Edit1);
-        m_state.StraightLength = ReadStored(Control::Edit2);
-        m_state.TwistAngle = ReadStored(Control::Edit3);
-        m_state.ShearModulus = ReadStored(Control::Edit5);
-        m_state.PermissibleShearStress = ReadStored(Control::Edit6);
+        for (const Input& input : kReadOrder) {
+            m_state.*input.stored = ReadStored(input.control);
+        }
         // 2.-6. The checks, in this order.
         if (m_state.StraightLength == 0) {
             return PromptAndBlank(lang::TextId::PromptLength);
@@ -115,6 +127,25 @@ private:
 
 void Calculate(CalcState& state, CalcWindow& window, QChar decimalSeparator) {
     Command(state, window, decimalSeparator).Run();
+}
+
+QString ReadingFailure(CalcWindow& window, QChar decimalSeparator) {
+    for (size_t i = 0; i < kReadOrder.size(); ++i) {
+        const QString text = window.Text(kReadOrder[i].control);
+        if (ScansAsNumber(text, decimalSeparator)) {
+            continue;
+        }
+        // The fields before it are read first, and one of them may fail to store.
+        for (size_t before = 0; before < i; ++before) {
+            QString failure =
+                ReadStoreFailure(window.Text(kReadOrder[before].control), decimalSeparator);
+            if (!failure.isNull()) {
+                return failure;
+            }
+        }
+        return EConvertError(text).Message();
+    }
+    return {};
 }
 
 }  // namespace calc

@@ -55,4 +55,13 @@ inline constexpr char16_t kCheckOffPermissible[] = u"9999999999";
 // written before the failure stays. May be entered again from inside SetText(Edit1, "25").
 void Calculate(CalcState& state, CalcWindow& window, QChar decimalSeparator);
 
+// The failure the command's first step, reading the five inputs, ends it with, where a field
+// lacks the form of a number: the message of that failure, without raising it. A null string
+// where every field has the form; the command itself then tells whether the values read. For
+// callers that would otherwise pay an unwind per bad input.
+//   Edit1 "20", Edit2 "1.000", Edit3 "x", ',' -> "'1.000' is not a valid floating point value"
+//   Edit1 "1E400", Edit2 "x", '.' -> "Floating point overflow"
+//   Edit1 "20", Edit2 "1000", Edit3 "10", Edit5 "78500", Edit6 "700", ',' -> null
+QString ReadingFailure(CalcWindow& window, QChar decimalSeparator);
+
 }  // namespace calc

@@ -320,6 +320,23 @@ double Store(Extended value) {
     return stored;
 }
 
+bool ScansAsNumber(QStringView text, QChar decimalSeparator) {
+    Scanned scanned;
+    return Scan(text, decimalSeparator, scanned);
+}
+
+QString ReadStoreFailure(QStringView text, QChar decimalSeparator) {
+    Scanned scanned;
+    Extended value = 0;
+    if (!Scan(text, decimalSeparator, scanned) || !Evaluate(text, scanned, value)) {
+        return EConvertError(text.toString()).Message();
+    }
+    if (std::isinf(static_cast<double>(value))) {
+        return EOverflow().Message();
+    }
+    return {};
+}
+
 std::int64_t RoundHalfEven(double value) {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= -kInt64Limit && rounded < kInt64Limit)) {

@@ -42,6 +42,17 @@ QString WriteNumber(Extended value, QChar decimalSeparator);
 //   (1e-320 as a double) -> the same subnormal double
 double Store(Extended value);
 
+// Whether `text` has the form ReadNumber reads; without it, ReadNumber throws EConvertError.
+// With it, the value may still fail to read or store.
+//   ("12,5", ',') -> true    ("12.5", ',') -> false    ("1E400", '.') -> true
+bool ScansAsNumber(QStringView text, QChar decimalSeparator);
+
+// The message ReadNumber followed by Store would throw for `text`, without throwing it; a null
+// string when the text reads and stores.
+//   ("12,5", ',') -> null     ("12.5", ',') -> "'12.5' is not a valid floating point value"
+//   ("1E400", '.') -> "Floating point overflow"
+QString ReadStoreFailure(QStringView text, QChar decimalSeparator);
+
 // The nearest whole number, ties to even. Throws EInvalidOp outside -2^63 ... 2^63 - 1.
 //   (2.5) -> 2     (3.5) -> 4     (-2.5) -> -2
 //   (0x1p63) -> EInvalidOp

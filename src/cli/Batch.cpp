@@ -3,11 +3,19 @@
 
 #include <QStringDecoder>
 #include <algorithm>
-#include <array>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "Evaluate.h"
 #include "Formats.h"
+
+// Reading what is there without waiting for a full buffer needs the descriptor's own read.
+#if defined(_WIN32)
+#include <io.h>
+#elif defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
 
 namespace cli {
 
@@ -15,151 +23,301 @@ namespace {
 
 constexpr size_t kReadChunk = size_t{64} * 1024;
 constexpr size_t kFlushAt = size_t{64} * 1024;
+constexpr size_t kInputFields = 6;
 
-bool Blank(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
+bool Ascii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The line as text, or a null string when it is not UTF-8.
-QString Decode(std::string_view line) {
-    const bool ascii = std::all_of(line.begin(), line.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+// The bytes as text, or a null string when they are not UTF-8.
+QString Decode(std::string_view bytes) {
+    if (Ascii(bytes)) {
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+    QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return decoder.hasError() ? QString() : text;
 }
 
-Outcome LineError(const QString& message) {
-    Outcome outcome;
-    outcome.messages << message;
-    return outcome;
-}
-
-// At most one field more than a line may have, so that too many can be told.
-constexpr size_t kMaxFields = 7;
-
-struct Fields {
-    std::array<QStringView, kMaxFields> view;
-    qsizetype count = 0;  // how many the line has, up to kMaxFields
-};
-
-Fields Split(QStringView text, QChar separator) {
-    Fields fields;
-    qsizetype start = 0;
-    while (fields.count < static_cast<qsizetype>(kMaxFields)) {
-        const qsizetype end = text.indexOf(separator, start);
-        fields.view[static_cast<size_t>(fields.count++)] =
-            text.mid(start, end < 0 ? text.size() - start : end - start);
-        if (end < 0) {
-            break;
-        }
-        start = end + 1;
-    }
-    return fields;
-}
-
-void AppendResult(std::string& out, const Fields& fields, char fieldSeparator,
-                  const Outcome& outcome, long long number, BatchFormat format) {
-    if (format == BatchFormat::Json) {
-        return AppendJson(out, outcome, number);
-    }
-    // Always six input columns, so the results stand in the same columns on every row.
-    for (qsizetype i = 0; i < 6; ++i) {
-        if (i > 0) {
-            out += fieldSeparator;
-        }
-        if (i < fields.count) {
-            AppendCsvField(out, fields.view[static_cast<size_t>(i)], fieldSeparator);
+// Up to `size` bytes, as soon as any are there: a pipe or a terminal gives a line as it comes,
+// where fread would wait for the whole buffer. Returns the count, 0 at the end, -1 on an error.
+long long ReadSome(std::FILE* input, char* buffer, size_t size) {
+#if defined(_WIN32)
+    return _read(_fileno(input), buffer, static_cast<unsigned>(size));
+#elif defined(__unix__) || defined(__APPLE__)
+    for (;;) {
+        const ssize_t got = read(fileno(input), buffer, size);
+        if (got >= 0 || errno != EINTR) {
+            return got;
         }
     }
-    AppendCsvResult(out, outcome, fieldSeparator);
-    out += '\n';
+#else
+    const size_t got = std::fread(buffer, 1, size, input);
+    return got == 0 && std::ferror(input) ? -1 : static_cast<long long>(got);
+#endif
 }
+
+constexpr std::array<const char*, 12> kHeaderNames{
+    "line", "length", "diameter", "angle",   "modulus", "permissible",
+    "off",  "torque", "stress",   "verdict", "colour",  "messages"};
 
 }  // namespace
 
-bool BatchLine(std::string_view line, long long number, const BatchSettings& settings,
-               std::string& out) {
+SplitLine Split(std::string_view line, bool tabsOnly) {
+    SplitLine split;
+    bool tabs = false;
+    bool semicolons = false;
+    const char semicolon = tabsOnly ? '\t' : ';';
+    const auto separates = [semicolon](char c) { return c == '\t' || c == semicolon; };
+    size_t pos = 0;
+    for (;;) {
+        SplitLine::Field field;
+        size_t end = pos;
+        if (pos < line.size() && line[pos] == '"') {
+            field.quoted = true;
+            size_t close = pos + 1;
+            for (;; ++close) {
+                close = line.find('"', close);
+                if (close == std::string_view::npos || close + 1 >= line.size() ||
+                    line[close + 1] != '"') {
+                    break;
+                }
+                field.doubledQuotes = true;
+                ++close;
+            }
+            if (close == std::string_view::npos) {
+                split.problem = "a quoted field is not closed";
+                field.bytes = line.substr(pos + 1);
+                end = line.size();
+            } else {
+                field.bytes = line.substr(pos + 1, close - pos - 1);
+                end = close + 1;
+                if (end < line.size() && !separates(line[end])) {
+                    split.problem = "a quoted field goes on after its closing quote";
+                }
+            }
+        } else {
+            const char* p = line.data() + pos;
+            const char* const stop = line.data() + line.size();
+            while (p != stop && *p != '\t' && *p != semicolon) {
+                ++p;
+            }
+            end = static_cast<size_t>(p - line.data());
+            field.bytes = line.substr(pos, end - pos);
+        }
+        if (split.count < kMaxFields) {
+            split.field[split.count++] = field;
+        }
+        if (split.problem || end >= line.size() || split.count == kMaxFields) {
+            break;
+        }
+        (line[end] == '\t' ? tabs : semicolons) = true;
+        pos = end + 1;
+    }
+    split.separator = tabs ? '\t' : ';';
+    split.mixed = tabs && semicolons;
+    return split;
+}
+
+// One line's fields as text, and what became of it.
+struct BatchTable::Row {
+    QString* line = nullptr;  // the whole line when it is ASCII: most fields are views into it
+    std::array<QString, kInputFields> owned;  // fields that had to be unquoted or decoded
+    std::array<QStringView, kInputFields> field;
+    size_t count = 0;
+    bool utf8 = true;  // every field read as UTF-8
+    Outcome outcome;
+
+    void Read(std::string_view bytes, const SplitLine& split) {
+        const bool ascii = Ascii(bytes);
+        if (ascii) {
+            // One buffer for every line: no allocation per line once it has grown.
+            line->resize(static_cast<qsizetype>(bytes.size()));
+            std::transform(bytes.begin(), bytes.end(), line->data(), [](char c) {
+                return QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
+            });
+        }
+        count = split.count;
+        for (size_t i = 0; i < std::min(count, kInputFields); ++i) {
+            const SplitLine::Field& f = split.field[i];
+            if (ascii && !f.doubledQuotes) {
+                field[i] = QStringView(*line).mid(f.bytes.data() - bytes.data(),
+                                                  static_cast<qsizetype>(f.bytes.size()));
+                continue;
+            }
+            QString& text = owned[i];
+            text = Decode(f.bytes);
+            utf8 = utf8 && !text.isNull();
+            if (f.doubledQuotes) {
+                text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            }
+            field[i] = text;
+        }
+    }
+
+    // A spreadsheet's empty row, quoted: nothing in any field.
+    bool Empty() const {
+        const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+        if (count > 0 && !field[0].isEmpty() && !blank(field[0].front())) {
+            return false;  // the usual line: a number comes first
+        }
+        return utf8 && count < kMaxFields &&
+               std::all_of(field.begin(), field.begin() + std::min(count, kInputFields),
+                           [](QStringView text) { return text.trimmed().isEmpty(); });
+    }
+
+    // The field as the calculation reads it, without a copy: the row outlives the calculation.
+    QString Raw(size_t i) const { return QString::fromRawData(field[i].data(), field[i].size()); }
+
+    void Fail(const QString& message) { outcome.messages << message; }
+};
+
+BatchTable::BatchTable(BatchSettings settings)
+    : m_settings(std::move(settings)), m_headerPending(m_settings.header) {}
+
+bool BatchTable::Line(std::string_view line, long long number, std::string& out) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
-    if (Blank(line) || line.front() == '#') {
+    // A spreadsheet's empty row is only separators, of any number of columns.
+    if (line.find_first_not_of(" \t;") == std::string_view::npos || line.front() == '#') {
         return true;
     }
-    const char fieldSeparator = line.find('\t') != std::string_view::npos ? '\t' : ';';
+    Row row;
+    row.line = &m_line;
     if (line.size() > kMaxLineBytes) {
-        AppendResult(
-            out, {}, fieldSeparator,
-            LineError(QStringLiteral("the line is longer than %1 bytes").arg(kMaxLineBytes)),
-            number, settings.format);
+        if (m_delimiter == 0) {
+            m_delimiter = line.find('\t') != std::string_view::npos ? '\t' : ';';
+        }
+        if (m_headerPending) {
+            m_headerPending = false;
+            AppendHeader(out);
+            return true;
+        }
+        row.Fail(QStringLiteral("the line is longer than %1 bytes").arg(kMaxLineBytes));
+        AppendRow(out, row, number);
         return false;
     }
-    const QString text = Decode(line);
-    if (text.isNull()) {
-        AppendResult(out, {}, fieldSeparator,
-                     LineError(QStringLiteral("the line is not UTF-8 text")), number,
-                     settings.format);
-        return false;
+    SplitLine split = Split(line);
+    row.Read(line, split);
+    if (!split.problem && row.Empty()) {
+        return true;
     }
-    const Fields fields = Split(text, QChar::fromLatin1(fieldSeparator));
-    const auto field = [&fields](size_t i) { return fields.view[i]; };
-    Outcome outcome;
-    if (fields.count < 5 || fields.count > 6) {
-        outcome = LineError(
+    if (m_delimiter == 0) {
+        m_delimiter = split.separator;
+    }
+    if (m_headerPending) {
+        m_headerPending = false;
+        AppendHeader(out);
+        return true;
+    }
+    if (split.mixed && !split.problem) {
+        // Shown as a line of tabs, where semicolons are content.
+        split = Split(line, true);
+        row = Row();
+        row.line = &m_line;
+        row.Read(line, split);
+        row.Fail(QStringLiteral("the line mixes tabs and semicolons as field separators"));
+    } else if (split.problem) {
+        row.Fail(QString::fromLatin1(split.problem));
+    } else if (!row.utf8) {
+        row.Fail(QStringLiteral("the line is not UTF-8 text"));
+    } else if (row.count < 5 || row.count > kInputFields) {
+        row.Fail(
             QStringLiteral("expected 5 or 6 fields separated by tabs or semicolons, found %1")
-                .arg(fields.count < static_cast<qsizetype>(kMaxFields)
-                         ? QString::number(fields.count)
-                         : QStringLiteral("more")));
-    } else if (fields.count == 6 && !field(5).isEmpty() && field(5) != u"off") {
-        outcome = LineError(
-            QStringLiteral("the sixth field is \"%1\"; it may only be \"off\"").arg(field(5)));
+                .arg(row.count < kMaxFields ? QString::number(row.count) : QStringLiteral("more")));
     } else {
-        // The fields stay in `text` while the calculation runs: no copies needed.
-        const auto raw = [&field](size_t i) {
-            return QString::fromRawData(field(i).data(), field(i).size());
-        };
-        Inputs inputs;
-        inputs.length = raw(0);
-        inputs.diameter = raw(1);
-        inputs.angle = raw(2);
-        inputs.modulus = raw(3);
-        inputs.permissible = raw(4);
-        inputs.checkOff = fields.count == 6 && field(5) == u"off";
-        outcome = Evaluate(inputs, settings.languageCode, settings.separator);
+        const QStringView off = row.count == kInputFields ? row.field[5].trimmed() : QStringView();
+        const bool checkOff = off.compare(u"off", Qt::CaseInsensitive) == 0;
+        if (!off.isEmpty() && !checkOff) {
+            row.Fail(QStringLiteral("the sixth field is \"%1\"; it may only be \"off\"")
+                         .arg(row.field[5]));
+        } else {
+            Inputs inputs;
+            inputs.length = row.Raw(0);
+            inputs.diameter = row.Raw(1);
+            inputs.angle = row.Raw(2);
+            inputs.modulus = row.Raw(3);
+            inputs.permissible = row.Raw(4);
+            inputs.checkOff = checkOff;
+            row.outcome = Evaluate(inputs, m_settings.languageCode, m_settings.separator);
+        }
     }
-    AppendResult(out, fields, fieldSeparator, outcome, number, settings.format);
-    return outcome.ok;
+    AppendRow(out, row, number);
+    return row.outcome.ok;
 }
 
-BatchStatus RunBatch(QIODevice& input, std::FILE* output, const BatchSettings& settings) {
-    // A line keeps at most two bytes beyond the limit: enough for BatchLine to see, after
-    // dropping a CR, that it was too long.
+void BatchTable::AppendHeader(std::string& out) const {
+    if (m_settings.format != BatchFormat::Csv) {
+        return;
+    }
+    for (size_t i = 0; i < kHeaderNames.size(); ++i) {
+        if (i > 0) {
+            out += m_delimiter;
+        }
+        out += kHeaderNames[i];
+    }
+    out += '\n';
+}
+
+void BatchTable::AppendRow(std::string& out, const Row& row, long long number) const {
+    if (m_settings.format == BatchFormat::Json) {
+        return AppendJson(out, row.outcome, number);
+    }
+    out += std::to_string(number);
+    // Always six input columns, so the results stand in the same columns on every row.
+    for (size_t i = 0; i < kInputFields; ++i) {
+        out += m_delimiter;
+        if (i < row.count) {
+            AppendCsvField(out, row.field[i], m_delimiter);
+        }
+    }
+    AppendCsvResult(out, row.outcome, m_delimiter);
+    out += '\n';
+}
+
+BatchResult RunBatch(std::FILE* input, std::FILE* output, const BatchSettings& settings) {
+    // A line keeps at most two bytes beyond the limit: enough to see, after dropping a CR,
+    // that it was too long.
     constexpr size_t kKept = kMaxLineBytes + 2;
-    std::array<char, kReadChunk> chunk{};
+    std::vector<char> chunk(kReadChunk);
     std::string line;
     line.reserve(kKept);
+    BatchTable table(settings);
     bool allOk = true;
     long long number = 0;
     std::string out;
     out.reserve(kFlushAt * 2);
 
+    int writeError = 0;
     const auto flush = [&]() {
+        if (out.empty()) {
+            return true;
+        }
         const size_t size = out.size();
-        const size_t written = std::fwrite(out.data(), 1, size, output);
+        errno = 0;
+        const bool written =
+            std::fwrite(out.data(), 1, size, output) == size && std::fflush(output) == 0;
+        writeError = errno;
         out.clear();
-        return written == size;
+        return written;
     };
     const auto finishLine = [&]() {
         ++number;
-        allOk = BatchLine(line, number, settings, out) && allOk;
+        allOk = table.Line(line, number, out) && allOk;
         line.clear();
     };
 
-    qint64 got = 0;
-    while ((got = input.read(chunk.data(), static_cast<qint64>(chunk.size()))) > 0) {
+    long long got = 0;
+    for (;;) {
+        if (!flush()) {
+            return {BatchStatus::WriteFailed, writeError};
+        }
+        got = ReadSome(input, chunk.data(), chunk.size());
+        if (got <= 0) {
+            break;
+        }
         const char* begin = chunk.data();
         const char* const end = begin + got;
         while (begin < end) {
@@ -173,21 +331,21 @@ BatchStatus RunBatch(QIODevice& input, std::FILE* output, const BatchSettings& s
             finishLine();
             begin = newline + 1;
             if (out.size() >= kFlushAt && !flush()) {
-                return BatchStatus::WriteFailed;
+                return {BatchStatus::WriteFailed, writeError};
             }
         }
     }
-    const bool readFailed = got < 0;
-    if (!readFailed && !line.empty()) {
+    const int readError = got < 0 ? errno : 0;
+    if (readError == 0 && !line.empty()) {
         finishLine();
     }
-    if (!flush() || std::fflush(output) != 0) {
-        return BatchStatus::WriteFailed;
+    if (!flush()) {
+        return {BatchStatus::WriteFailed, writeError};
     }
-    if (readFailed) {
-        return BatchStatus::ReadFailed;
+    if (readError != 0) {
+        return {BatchStatus::ReadFailed, readError};
     }
-    return allOk ? BatchStatus::AllOk : BatchStatus::SomeNotOk;
+    return {allOk ? BatchStatus::AllOk : BatchStatus::SomeNotOk, 0};
 }
 
 }  // namespace cli

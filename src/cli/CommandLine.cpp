@@ -4,9 +4,11 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "Batch.h"
 #include "Evaluate.h"
@@ -42,23 +44,16 @@ const QStringList kToolkitFlags{QStringLiteral("reverse"),    QStringLiteral("wi
 const QStringList kToolkitJoinedOptions{QStringLiteral("style="), QStringLiteral("stylesheet="),
                                         QStringLiteral("qmljsdebugger=")};
 
-// The standard input as the C library reads it. Qt's QFile on stdin seeks on it, which fails on
-// a pipe under Windows' C library.
-class StandardInput : public QIODevice {
-public:
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 size) override {
-        const size_t got = std::fread(data, 1, static_cast<size_t>(size), stdin);
-        if (got == 0 && std::ferror(stdin)) {
-            setErrorString(qt_error_string(errno));
-            return -1;
-        }
-        return static_cast<qint64>(got);
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-};
+// Opens a table for reading in binary mode. Windows' C library takes the name as UTF-16 there,
+// so a name outside the ANSI code page opens too; elsewhere names are bytes in the file system's
+// encoding.
+std::FILE* OpenForReading(const QString& path) {
+#if defined(_WIN32)
+    return _wfopen(reinterpret_cast<const wchar_t*>(path.utf16()), L"rb");
+#else
+    return std::fopen(QFile::encodeName(path).constData(), "rb");
+#endif
+}
 
 QString OptionWord(const QString& argument) {
     if (argument.startsWith(u"--")) {
@@ -76,6 +71,30 @@ void Print(std::FILE* stream, const QString& text) {
     (void)std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
 
+// Writes all of `bytes` and flushes them; on failure returns the errno of the failing call
+// (EIO where the library set none), otherwise 0.
+int WriteAll(std::FILE* stream, std::string_view bytes) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
+        std::fflush(stream) != 0) {
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
+// The output to standard output, or a line on standard error that says why it failed.
+int Output(std::FILE* out, std::FILE* err, std::string_view bytes, const QString& what, bool closed,
+           int status) {
+    const int error = WriteAll(out, bytes);
+    if (error == 0) {
+        return status;
+    }
+    Print(err, QStringLiteral("razoriredorar: writing %1 failed: %2\n")
+                   .arg(what, closed ? QStringLiteral("standard output is closed")
+                                     : qt_error_string(error)));
+    return kExitUsage;
+}
+
 // A usage error: one line that says what is wrong, one that says where to read more.
 int UsageError(std::FILE* err, const QString& what) {
     Print(err,
@@ -84,8 +103,9 @@ int UsageError(std::FILE* err, const QString& what) {
     return kExitUsage;
 }
 
+// An argument or a path echoed in a message, with what could steer the terminal escaped.
 QString Quoted(const QString& text) {
-    return u'"' + text + u'"';
+    return u'"' + EscapeControls(text) + u'"';
 }
 
 const QString kDescription = QStringLiteral(
@@ -93,8 +113,10 @@ const QString kDescription = QStringLiteral(
     "Without options the window opens. --calculate computes one bar and prints what the\n"
     "window would show; --batch computes one bar per line of a table: length, diameter,\n"
     "angle, modulus, permissible stress and an optional \"off\" for a switched-off check,\n"
-    "separated by tabs or semicolons. Exit status: 0 every calculation reached a verdict,\n"
-    "1 one ended in a prompt or a failure, 2 the command line or the file was wrong.");
+    "separated by tabs or semicolons, fields quoted as spreadsheets quote them.\n"
+    "Exit status: 0 every calculation reached a verdict, 1 one ended in a prompt or a\n"
+    "failure, 2 the command line was wrong, or reading the input or writing the output\n"
+    "failed.");
 
 struct Options {
     QCommandLineOption calculate{QStringLiteral("calculate"),
@@ -133,7 +155,51 @@ struct Options {
                               QStringLiteral("Output: text (default) or json for --calculate; "
                                              "json (default) or csv for --batch."),
                               QStringLiteral("format")};
+    QCommandLineOption header{QStringLiteral("header"),
+                              QStringLiteral("With --batch: the first line that is not a comment "
+                                             "names the columns; csv output starts with a "
+                                             "header row of its own.")};
 };
+
+// Whether `argument` is one of `names` given as an option, with one dash or two.
+bool NamesOption(const QString& argument, const QStringList& names) {
+    if (argument.size() < 2 || argument.front() != u'-') {
+        return false;
+    }
+    const QString word = OptionWord(argument).section(u'=', 0, 0);
+    return argument.startsWith(u"--") || names.contains(word);
+}
+
+// What the parser would read wrongly: an option whose value is missing would take the next
+// option as its value, and "-help" would be read as the short options h, e, l and p.
+QString MisusedOption(const QStringList& arguments, const QList<QCommandLineOption>& options) {
+    QStringList names;
+    QStringList valueNames;
+    for (const QCommandLineOption& option : options) {
+        names << option.names();
+        if (!option.valueName().isEmpty()) {
+            valueNames << option.names();
+        }
+    }
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == u"--") {
+            break;
+        }
+        const QString word = OptionWord(argument).section(u'=', 0, 0);
+        if (argument.startsWith(u"--")) {
+            if (valueNames.contains(word) && !argument.contains(u'=')) {
+                if (i + 1 == arguments.size() || NamesOption(arguments[i + 1], names)) {
+                    return QStringLiteral("--%1 needs a value").arg(word);
+                }
+                ++i;
+            }
+        } else if (argument.startsWith(u'-') && word.size() > 1 && names.contains(word)) {
+            return QStringLiteral("unknown option '-%1': did you mean '--%1'?").arg(word);
+        }
+    }
+    return {};
+}
 
 // The first option of `options` that `parser` saw, or nullptr.
 const QCommandLineOption* FirstSet(const QCommandLineParser& parser,
@@ -189,7 +255,8 @@ bool WantsCommandLine(const QStringList& arguments) {
     return WithoutToolkitOptions(arguments).size() > 1;
 }
 
-int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std::FILE* err) {
+int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std::FILE* err,
+        ClosedStreams closed) {
     QCommandLineParser parser;
     parser.setApplicationDescription(kDescription);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -199,10 +266,17 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
                                      QStringLiteral("Show the version and exit."));
     parser.addOption(version);
     const Options o;
+    const QList<QCommandLineOption> options{
+        help,      version,       o.calculate, o.batch,  o.length,   o.diameter,  o.angle,
+        o.modulus, o.permissible, o.noCheck,   o.header, o.language, o.separator, o.format};
     parser.addOptions({o.calculate, o.batch, o.length, o.diameter, o.angle, o.modulus,
-                       o.permissible, o.noCheck, o.language, o.separator, o.format});
+                       o.permissible, o.noCheck, o.header, o.language, o.separator, o.format});
 
-    if (!parser.parse(WithoutToolkitOptions(arguments))) {
+    const QStringList words = WithoutToolkitOptions(arguments);
+    if (const QString misused = MisusedOption(words, options); !misused.isEmpty()) {
+        return UsageError(err, misused);
+    }
+    if (!parser.parse(words)) {
         return UsageError(err, UnknownOptionError(parser));
     }
     if (parser.isSet(help)) {
@@ -214,21 +288,24 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
                                     "       razoriredorar --calculate --length <text> "
                                     "--diameter <text> --angle <text> [options]\n"
                                     "       razoriredorar --batch <file> [options]"));
-        Print(out, text);
-        return kExitOk;
+        return Output(out, err, text.toStdString(), QStringLiteral("the help"), closed.output,
+                      kExitOk);
     }
     if (parser.isSet(version)) {
-        Print(out, QStringLiteral("razoriredorar %1\n").arg(QString::fromUtf16(kVersion)));
-        return kExitOk;
+        return Output(
+            out, err,
+            QStringLiteral("razoriredorar %1\n").arg(QString::fromUtf16(kVersion)).toStdString(),
+            QStringLiteral("the version"), closed.output, kExitOk);
     }
     if (!parser.positionalArguments().isEmpty()) {
         return UsageError(err, QStringLiteral("unexpected argument %1")
                                    .arg(Quoted(parser.positionalArguments().constFirst())));
     }
+    // Flags and values alike: a second one is a mistake, or a value would silently win.
     for (const QCommandLineOption* option :
-         {&o.batch, &o.length, &o.diameter, &o.angle, &o.modulus, &o.permissible, &o.language,
-          &o.separator, &o.format}) {
-        if (parser.values(*option).size() > 1) {
+         {&o.calculate, &o.batch, &o.length, &o.diameter, &o.angle, &o.modulus, &o.permissible,
+          &o.noCheck, &o.header, &o.language, &o.separator, &o.format}) {
+        if (parser.optionNames().count(option->names().constFirst()) > 1) {
             return UsageError(err,
                               QStringLiteral("%1 is given more than once").arg(Dashed(*option)));
         }
@@ -242,7 +319,7 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
     if (!calculate && !batch) {
         const QCommandLineOption* stray =
             FirstSet(parser, {&o.length, &o.diameter, &o.angle, &o.modulus, &o.permissible,
-                              &o.noCheck, &o.language, &o.separator, &o.format});
+                              &o.noCheck, &o.header, &o.language, &o.separator, &o.format});
         return UsageError(
             err, stray ? QStringLiteral("%1 needs --calculate or --batch").arg(Dashed(*stray))
                        : QStringLiteral("nothing to do: give --calculate or --batch"));
@@ -279,7 +356,7 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
                                                   "every line holds its own values")
                                        .arg(Dashed(*stray)));
         }
-        BatchSettings settings{languageCode, separator, BatchFormat::Json};
+        BatchSettings settings{languageCode, separator, BatchFormat::Json, parser.isSet(o.header)};
         if (format == u"csv") {
             settings.format = BatchFormat::Csv;
         } else if (parser.isSet(o.format) && format != u"json") {
@@ -288,43 +365,50 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
                                        .arg(Quoted(format)));
         }
         const QString path = parser.value(o.batch);
-        // Through Qt the file's name is Unicode on every system, so a name outside the ANSI
-        // code page opens on Windows too; the standard input is in binary mode (see main).
-        QFile file;
-        StandardInput standardInput;
-        QIODevice& input = path == u"-" ? static_cast<QIODevice&>(standardInput) : file;
-        if (path == u"-") {
-            (void)standardInput.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        } else {
+        std::FILE* input = stdin;
+        if (path == u"-" && closed.input) {
+            Print(err, QStringLiteral("razoriredorar: reading \"-\" failed: standard input is "
+                                      "closed\n"));
+            return kExitUsage;
+        }
+        if (path != u"-") {
             if (QFileInfo(path).isDir()) {
                 Print(err, QStringLiteral("razoriredorar: cannot read %1: it is a folder\n")
                                .arg(Quoted(path)));
                 return kExitUsage;
             }
-            file.setFileName(path);
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            input = OpenForReading(path);
+            if (!input) {
                 Print(err, QStringLiteral("razoriredorar: cannot read %1: %2\n")
-                               .arg(Quoted(path), input.errorString()));
+                               .arg(Quoted(path), qt_error_string(errno)));
                 return kExitUsage;
             }
         }
-        const BatchStatus status = RunBatch(input, out, settings);
-        switch (status) {
+        const BatchResult result = RunBatch(input, out, settings);
+        if (input != stdin) {
+            (void)std::fclose(input);  // read only: closing cannot lose data
+        }
+        switch (result.status) {
             case BatchStatus::AllOk:
                 return kExitOk;
             case BatchStatus::SomeNotOk:
                 return kExitNotOk;
             case BatchStatus::ReadFailed:
                 Print(err, QStringLiteral("razoriredorar: reading %1 failed: %2\n")
-                               .arg(Quoted(path), input.errorString()));
+                               .arg(Quoted(path), qt_error_string(result.error)));
                 return kExitUsage;
             case BatchStatus::WriteFailed:
-                Print(err, QStringLiteral("razoriredorar: writing the results failed\n"));
+                Print(err, QStringLiteral("razoriredorar: writing the results failed: %1\n")
+                               .arg(closed.output ? QStringLiteral("standard output is closed")
+                                                  : qt_error_string(result.error)));
                 return kExitUsage;
         }
         return kExitUsage;
     }
 
+    if (parser.isSet(o.header)) {
+        return UsageError(err, QStringLiteral("--header belongs to --batch"));
+    }
     for (const QCommandLineOption* option : {&o.length, &o.diameter, &o.angle}) {
         if (!parser.isSet(*option)) {
             return UsageError(err, QStringLiteral("--calculate needs %1").arg(Dashed(*option)));
@@ -357,11 +441,8 @@ int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std
     } else {
         AppendText(text, outcome);
     }
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-        Print(err, QStringLiteral("razoriredorar: writing the results failed\n"));
-        return kExitUsage;
-    }
-    return outcome.ok ? kExitOk : kExitNotOk;
+    return Output(out, err, text, QStringLiteral("the results"), closed.output,
+                  outcome.ok ? kExitOk : kExitNotOk);
 }
 
 }  // namespace cli

@@ -12,7 +12,8 @@ namespace cli {
 // The version the About dialog shows.
 inline constexpr char16_t kVersion[] = u"1.0b";
 
-// Exit statuses: 0 a verdict for every calculation, 1 a prompt or failure, 2 a usage error.
+// Exit statuses: 0 a verdict for every calculation, 1 a prompt or failure, 2 a usage error or
+// a failed read or write.
 enum ExitStatus { kExitOk = 0, kExitNotOk = 1, kExitUsage = 2 };
 
 // Qt's own options for the window (-platform, -style, -name and the like), with their values.
@@ -23,8 +24,17 @@ QStringList WithoutToolkitOptions(const QStringList& arguments);
 // window: anything besides the toolkit's own options does.
 bool WantsCommandLine(const QStringList& arguments);
 
+// Standard streams the program was started without. The entry finds them before anything
+// opens a file, and keeps their descriptors from being taken by one.
+struct ClosedStreams {
+    bool input = false;
+    bool output = false;
+};
+
 // Runs the command line and returns the exit status. `localeSeparator` is the decimal separator
-// of the user's locale, used unless --separator names another.
-int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std::FILE* err);
+// of the user's locale, used unless --separator names another. Standard input is read for
+// "--batch -".
+int Run(const QStringList& arguments, QChar localeSeparator, std::FILE* out, std::FILE* err,
+        ClosedStreams closed = {});
 
 }  // namespace cli

@@ -105,6 +105,13 @@ Outcome Evaluate(const Inputs& inputs, const QString& languageCode, QChar separa
     state.LanguageCode = languageCode;
     FieldWindow window(state, separator, outcome);
     window.Fill(inputs);
+    // A field that does not read ends the command before anything is written; told without an
+    // unwind, a bad line costs no more than a good one.
+    const QString readingFailure = calc::ReadingFailure(window, separator);
+    if (!readingFailure.isNull()) {
+        outcome.messages << calc::ShownFailureText(readingFailure);
+        return outcome;
+    }
     const bool finished = window.PressCalculate();
     outcome.torque = window.Text(calc::Control::StaticText4);
     outcome.stress = window.Text(calc::Control::StaticText5);

@@ -2,6 +2,7 @@
 #include "Formats.h"
 
 #include <algorithm>
+#include <array>
 
 namespace cli {
 
@@ -71,7 +72,72 @@ void AppendJson(std::string& out, const Outcome& outcome, long long line) {
     }
     out += "], \"ok\": ";
     out += outcome.ok ? "true" : "false";
+    out += ", \"torque_Nm\": ";
+    AppendJsonNumber(out, outcome.torque);
+    out += ", \"stress_N_mm2\": ";
+    AppendJsonNumber(out, outcome.stress);
+    out += ", \"rating\": ";
+    out += JsonRating(outcome.colour);
     out += "}\n";
+}
+
+void AppendJsonNumber(std::string& out, QStringView text) {
+    // The number ends at the blank before the unit: [-]digits[<separator>digits][E[-]digits],
+    // at most 23 characters as the calculation writes it.
+    std::array<char, 24> json{};
+    size_t n = 0;
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + std::min(text.size(), static_cast<qsizetype>(json.size()));
+    const auto digits = [&]() {
+        const size_t first = n;
+        for (; p != end && *p >= u'0' && *p <= u'9'; ++p) {
+            json[n++] = static_cast<char>(*p);
+        }
+        return n > first;
+    };
+    const auto sign = [&]() {
+        if (p != end && *p == u'-') {
+            json[n++] = '-';
+            ++p;
+        }
+    };
+    sign();
+    const size_t integer = n;
+    bool valid = digits();
+    // JSON allows no leading zero before further digits.
+    valid = valid && !(json[integer] == '0' && n - integer > 1);
+    if (valid && p != end && *p != u' ' && *p != u'E') {
+        json[n++] = '.';  // the decimal separator, whichever it is
+        ++p;
+        valid = digits();
+    }
+    if (valid && p != end && *p == u'E') {
+        json[n++] = 'E';
+        ++p;
+        sign();
+        valid = digits();
+    }
+    const bool whole = p == text.utf16() + text.size() || *p == u' ';
+    if (valid && whole) {
+        out.append(json.data(), n);
+    } else {
+        out += "null";
+    }
+}
+
+const char* JsonRating(calc::VerdictColour colour) {
+    switch (colour) {
+        case calc::VerdictColour::clGreen:
+            return "\"ok\"";
+        case calc::VerdictColour::clYellow:
+            return "\"borderline\"";
+        case calc::VerdictColour::clRed:
+            return "\"too_high\"";
+        case calc::VerdictColour::clBtnHighlight:
+        case calc::VerdictColour::clInactiveBorder:
+            break;
+    }
+    return "null";
 }
 
 void AppendCsvField(std::string& out, QStringView text, char separator) {
@@ -115,10 +181,26 @@ void AppendCsvResult(std::string& out, const Outcome& outcome, char separator) {
     AppendCsvField(out, outcome.messages.join(QStringLiteral(" | ")), separator);
 }
 
+QString EscapeControls(QStringView text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == u'\\') {
+            escaped += QStringLiteral("\\\\");
+        } else if (code < 0x20 || (code >= 0x7f && code < 0xa0)) {
+            escaped += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 void AppendText(std::string& out, const Outcome& outcome) {
     const auto line = [&out](const char* label, const QString& text) {
         out += label;
-        AppendUtf8(out, text);
+        AppendUtf8(out, EscapeControls(text));
         out += '\n';
     };
     line("torque:  ", outcome.torque);

@@ -10,8 +10,18 @@
 namespace cli {
 
 // {"torque": "215,196 Nm", "stress": "137 N/mm^2", "verdict": "i.O.", "colour": "clGreen",
-//  "messages": [], "ok": true} on one line; with `line` > 0, "line": N comes first.
+//  "messages": [], "ok": true, "torque_Nm": 215.196, "stress_N_mm2": 137, "rating": "ok"} on
+// one line; with `line` > 0, "line": N comes first.
 void AppendJson(std::string& out, const Outcome& outcome, long long line = 0);
+
+// The number a result text shows, as a JSON number with exactly its digits; null when the
+// text shows none.
+//   "215,196 Nm" -> 215.196    "1,5E-5 N/mm^2" -> 1.5E-5    " " -> null    "" -> null
+void AppendJsonNumber(std::string& out, QStringView text);
+
+// The verdict's rating as a JSON value: "ok", "borderline", "too_high", or null where no
+// stress was judged (a prompt, a failure, the check switched off).
+const char* JsonRating(calc::VerdictColour colour);
 
 // A JSON string literal: "a\"b" for a"b; control characters as \u00XX, the rest as UTF-8.
 void AppendJsonString(std::string& out, QStringView text);
@@ -24,7 +34,12 @@ void AppendCsvField(std::string& out, QStringView text, char separator);
 // the messages joined by " | ", each preceded by `separator`.
 void AppendCsvResult(std::string& out, const Outcome& outcome, char separator);
 
-// One labelled line each for torque, stress, verdict, colour and every message.
+// One labelled line each for torque, stress, verdict, colour and every message, with control
+// characters and backslashes escaped, so that what a message echoes cannot steer the terminal.
 void AppendText(std::string& out, const Outcome& outcome);
+
+// `text` with a backslash doubled and every control character (C0, DEL, C1) written as \xHH.
+//   a<ESC>b -> a\x1bb     C:\d -> C:\\d     <U+0085> -> \x85     1,5 -> 1,5
+QString EscapeControls(QStringView text);
 
 }  // namespace cli

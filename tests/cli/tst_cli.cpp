@@ -256,10 +256,12 @@ private slots:
         const QStringList bar{"--calculate", "--length", "1000", "--diameter",
                               "25,5",        "--angle",  "10"};
         Run run = Start(bar + QStringList{"--format", "json"}, {}, QStringLiteral("de_DE.UTF-8"));
-        QCOMPARE(run.out,
-                 QByteArray("{\"torque\": \"525,382 Nm\", \"stress\": \"171 N/mm^2\", "
-                            "\"verdict\": \"i.O.\", \"colour\": \"clGreen\", \"messages\": "
-                            "[\"Maximalwert in bezug auf DIN 2091 ist 25mm!\"], \"ok\": true}\n"));
+        QCOMPARE(
+            run.out,
+            QByteArray("{\"torque\": \"525,382 Nm\", \"stress\": \"171 N/mm^2\", "
+                       "\"verdict\": \"i.O.\", \"colour\": \"clGreen\", \"messages\": "
+                       "[\"Maximalwert in bezug auf DIN 2091 ist 25mm!\"], \"ok\": true, "
+                       "\"torque_Nm\": 525.382, \"stress_N_mm2\": 171, \"rating\": \"ok\"}\n"));
         run = Start(bar, {}, QStringLiteral("de_DE.UTF-8"));
         QCOMPARE(QString::fromUtf8(run.out).split(u'\n'),
                  QStringList({"torque:  525,382 Nm", "stress:  171 N/mm^2", "verdict: i.O.",
@@ -286,18 +288,18 @@ private slots:
                    "1000;20;10;78500;700;no")
             << QStringList{"--separator", ","}
             << QByteArray(
-                   "1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;\n"
-                   "1000;25,5;10;78500;700;;525,382 Nm;171 N/mm^2;i.O.;clGreen;"
+                   "2;1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;\n"
+                   "4;1000;25,5;10;78500;700;;525,382 Nm;171 N/mm^2;i.O.;clGreen;"
                    "Maximalwert in bezug auf DIN 2091 ist 25mm!\n"
-                   "1000;20;10;78500;1.000;;;;;clBtnHighlight;"
+                   "5;1000;20;10;78500;1.000;;;;;clBtnHighlight;"
                    "'1.000' is not a valid floating point value.\n"
-                   "1000;20;50;81500;700;off;1117,102 Nm;711 N/mm^2;Pr\xc3\xbc"
+                   "7;1000;20;50;81500;700;off;1117,102 Nm;711 N/mm^2;Pr\xc3\xbc"
                    "fung aus!;clInactiveBorder;\n"
-                   "1000;0;10;78500;700;; ; ; ;clBtnHighlight;"
+                   "8;1000;0;10;78500;700;; ; ; ;clBtnHighlight;"
                    "Bitte Durchmesser angeben!\n"
-                   "1000;20;10;;;;;;;clBtnHighlight;"
+                   "9;1000;20;10;;;;;;;clBtnHighlight;"
                    "expected 5 or 6 fields separated by tabs or semicolons, found 3\n"
-                   "1000;20;10;78500;700;no;;;;clBtnHighlight;"
+                   "10;1000;20;10;78500;700;no;;;;clBtnHighlight;"
                    "\"the sixth field is \"\"no\"\"; it may only be \"\"off\"\"\"\n");
         QTest::newRow("tabs, decimal point, English")
             << QByteArray(
@@ -308,14 +310,14 @@ private slots:
                    "1000\t20;5\t10\t78500\t700\n")
             << QStringList{"--separator", ".", "--language", "eng"}
             << QByteArray(
-                   "1000\t20\t10\t78500\t700\t\t215.196 Nm\t137 N/mm^2\tOK\tclGreen\t\n"
-                   "1000\t30\t0\t78500\t700\t\t \t \t \tclBtnHighlight\t"
+                   "1\t1000\t20\t10\t78500\t700\t\t215.196 Nm\t137 N/mm^2\tOK\tclGreen\t\n"
+                   "3\t1000\t30\t0\t78500\t700\t\t \t \t \tclBtnHighlight\t"
                    "Maximum rating according to DIN 2091 is 25mm! | "
                    "Please enter travel angle!\n"
-                   "600\t20\t30\t78500\t700\t\t1075.982 Nm\t685 N/mm^2\tborderline!\t"
+                   "4\t600\t20\t30\t78500\t700\t\t1075.982 Nm\t685 N/mm^2\tborderline!\t"
                    "clYellow\t\n"
-                   "1000\t20;5\t10\t78500\t700\t\t\t\t\tclBtnHighlight\t"
-                   "'20;5' is not a valid floating point value.\n");
+                   "5\t1000\t20;5\t10\t78500\t700\t\t\t\t\tclBtnHighlight\t"
+                   "the line mixes tabs and semicolons as field separators\n");
     }
     void batch() {
         QFETCH(QByteArray, input);
@@ -341,10 +343,12 @@ private slots:
             QVERIFY(number >= 1 && number <= lines.size());
             const QByteArray line =
                 lines[number - 1].endsWith('\r') ? lines[number - 1].chopped(1) : lines[number - 1];
-            QVERIFY2(rows[i].startsWith(line), rows[i].constData());
             const QString row = QString::fromUtf8(rows[i]);
             const QString separator =
                 row.contains(u'\t') ? QStringLiteral("\t") : QStringLiteral(";");
+            // The row starts with the line's number, then the line's own fields.
+            QVERIFY2(rows[i].startsWith(QByteArray::number(number) + separator.toUtf8() + line),
+                     rows[i].constData());
             // Torque, stress, verdict and colour as the CSV row has them.
             const QString results = separator +
                                     QStringList{objects[i][QStringLiteral("torque")].toString(),
@@ -484,6 +488,222 @@ private slots:
         QCOMPARE(run.exitCode, 2);
     }
 
+    // Tables as spreadsheets write them, matched back by line number, in one delimiter.
+    void spreadsheetTables_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::newRow("quoted fields, doubled quotes, a quoted separator")
+            << QByteArray(
+                   "\"1000\";\"20\";\"10\";\"78500\";\"700\"\n"
+                   "\"1000\";\"2\"\"0\";10;78500;700\n"
+                   "1000;\"20;5\";10;78500;700\n"
+                   "1000;\"20\";10;78500;\"700\r\n"
+                   "1000;\"20\"x;10;78500;700\n")
+            << QStringList{}
+            << QByteArray(
+                   "1;1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;\n"
+                   "2;1000;\"2\"\"0\";10;78500;700;;;;;clBtnHighlight;"
+                   "\"'2\"\"0' is not a valid floating point value.\"\n"
+                   "3;1000;\"20;5\";10;78500;700;;;;;clBtnHighlight;"
+                   "\"'20;5' is not a valid floating point value.\"\n"
+                   "4;1000;20;10;78500;700;;;;;clBtnHighlight;"
+                   "a quoted field is not closed\n"
+                   "5;1000;20;;;;;;;;clBtnHighlight;"
+                   "a quoted field goes on after its closing quote\n");
+        QTest::newRow("empty rows are skipped, line numbers still count")
+            << QByteArray(
+                   ";;;;\n;;;;;;;;;;;;\n\"\";\"\";\"\";\"\";\"\"\n \t ; \n1000;20;10;78500;700\n")
+            << QStringList{}
+            << QByteArray("5;1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;\n");
+        QTest::newRow("off trimmed and in any case")
+            << QByteArray(
+                   "1000;20;10;78500;700; OFF \n1000;20;10;78500;700;Off\n"
+                   "1000;20;10;78500;700; \n1000;20;10;78500;700;of\n")
+            << QStringList{}
+            << QByteArray(
+                   "1;1000;20;10;78500;700; OFF ;215,196 Nm;137 N/mm^2;Pr\xc3\xbc"
+                   "fung aus!;clInactiveBorder;\n"
+                   "2;1000;20;10;78500;700;Off;215,196 Nm;137 N/mm^2;Pr\xc3\xbc"
+                   "fung aus!;clInactiveBorder;\n"
+                   "3;1000;20;10;78500;700; ;215,196 Nm;137 N/mm^2;i.O.;clGreen;\n"
+                   "4;1000;20;10;78500;700;of;;;;clBtnHighlight;"
+                   "\"the sixth field is \"\"of\"\"; it may only be \"\"off\"\"\"\n");
+        QTest::newRow("the first line's delimiter for every row")
+            << QByteArray("1000\t20\t10\t78500\t700\n1000;20;10;78500;700\n1000;2;0\n")
+            << QStringList{}
+            << QByteArray(
+                   "1\t1000\t20\t10\t78500\t700\t\t215,196 Nm\t137 N/mm^2\ti.O.\tclGreen\t\n"
+                   "2\t1000\t20\t10\t78500\t700\t\t215,196 Nm\t137 N/mm^2\ti.O.\tclGreen\t\n"
+                   "3\t1000\t2\t0\t\t\t\t\t\t\tclBtnHighlight\t"
+                   "expected 5 or 6 fields separated by tabs or semicolons, found 3\n");
+        QTest::newRow("an error row keeps the fields that are UTF-8")
+            << QByteArray("1000;2\xff;10;\xc3\xa4;700\n") << QStringList{}
+            << QByteArray(
+                   "1;1000;;10;\xc3\xa4;700;;;;;clBtnHighlight;the line is not UTF-8 text\n");
+        QTest::newRow("--header skips the first table line and writes its own")
+            << QByteArray("# exported\n\nL;d;phi;G;tau\n1000;20;10;78500;700\n")
+            << QStringList{"--header"}
+            << QByteArray(
+                   "line;length;diameter;angle;modulus;permissible;off;torque;stress;"
+                   "verdict;colour;messages\n"
+                   "4;1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;\n");
+        QTest::newRow("without --header a header line is an error")
+            << QByteArray("Lenght;d;phi;G;tau\n1000;20;10;78500;700\n") << QStringList{}
+            << QByteArray(
+                   "1;Lenght;d;phi;G;tau;;;;;clBtnHighlight;"
+                   "'d' is not a valid floating point value.\n"
+                   "2;1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;\n");
+    }
+    void spreadsheetTables() {
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, csv);
+        const Run run = Start(
+            arguments + QStringList{"--batch", "-", "--format", "csv", "--separator", ","}, input);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, csv);
+    }
+
+    // With --header, JSON output skips the header line and writes nothing in its place.
+    void headerWithJson() {
+        const Run run = Start({"--batch", "-", "--header"}, "a;b;c;d;e\n1000;20;10;78500;700\n");
+        const QList<QJsonObject> objects = JsonLines(run.out);
+        QCOMPARE(objects.size(), 1);
+        QCOMPARE(objects[0][QStringLiteral("line")].toInt(), 2);
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    // The numbers of the shown texts, for scripts, and the rating.
+    void jsonValues_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("values");  // torque_Nm, stress_N_mm2, rating as written
+        const auto bar = [](const char* length, const char* diameter, const char* angle) {
+            return QStringList{"--calculate", "--format", "json",    "--length", length,
+                               "--diameter",  diameter,   "--angle", angle};
+        };
+        const QString de = QStringLiteral("de_DE.UTF-8");
+        QTest::newRow("OK, decimal comma")
+            << bar("1000", "20", "10") << de << QByteArray("215.196, 137, \"ok\"");
+        QTest::newRow("borderline")
+            << bar("600", "20", "30") << de << QByteArray("1075.982, 685, \"borderline\"");
+        QTest::newRow("too high: the torque is blank")
+            << bar("1000", "20", "50") + QStringList{"--modulus", "81500"} << de
+            << QByteArray("null, 711, \"too_high\"");
+        QTest::newRow("check off: no rating")
+            << bar("1000", "20", "50") + QStringList{"--modulus", "81500", "--no-check"} << de
+            << QByteArray("1117.102, 711, null");
+        QTest::newRow("below one")
+            << bar("100", "2", "10") << de << QByteArray("0.215, 137, \"ok\"");
+        QTest::newRow("modulus 0") << bar("1000", "20", "10") + QStringList{"--modulus", "0"} << de
+                                   << QByteArray("0, 0, \"ok\"");
+        QTest::newRow("negative angle") << bar("1000", "20", "-10") << QStringLiteral("C.UTF-8")
+                                        << QByteArray("-215.196, -137, \"ok\"");
+        QTest::newRow("prompt") << bar("0", "20", "10") << de << QByteArray("null, null, null");
+        QTest::newRow("failure") << bar("x", "20", "10") << de << QByteArray("null, null, null");
+    }
+    void jsonValues() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, values);
+        const Run run = Start(arguments, {}, locale);
+        static const QRegularExpression tail(
+            QStringLiteral("\"torque_Nm\": (.*), \"stress_N_mm2\": (.*), \"rating\": (.*)\\}\\n$"));
+        const QRegularExpressionMatch match = tail.match(QString::fromUtf8(run.out));
+        QVERIFY2(match.hasMatch(), run.out.constData());
+        QCOMPARE(QStringList({match.captured(1), match.captured(2), match.captured(3)})
+                     .join(QStringLiteral(", ")),
+                 QString::fromUtf8(values));
+        QVERIFY(!QJsonDocument::fromJson(run.out).isNull());
+    }
+
+    // What the text form echoes cannot steer the terminal.
+    void textEscapesControlCharacters() {
+        const Run run =
+            Start({"--calculate", "--length", "\x1b[2J\\", "--diameter", "20", "--angle", "10"});
+        QCOMPARE(QString::fromUtf8(run.out).split(u'\n').at(4),
+                 QStringLiteral("message: '\\x1b[2J\\\\' is not a valid floating point value."));
+        QCOMPARE(run.exitCode, 1);
+    }
+
+    // A program that writes one line and waits for its answer gets it while its input is open.
+    void answersAsTheyAreComputed() {
+        QProcess process;
+        StartInstalled(process, {"--batch", "-", "--separator", "."});
+        QVERIFY(process.waitForStarted());
+        process.write("1000;20;10;78500;700\n");
+        QVERIFY(process.waitForReadyRead(2000));
+        const QByteArray first = process.readAllStandardOutput();
+        QVERIFY2(first.startsWith("{\"line\": 1, \"torque\": \"215.196 Nm\""), first.constData());
+        process.write("600;20;30;78500;700\n");
+        QVERIFY(process.waitForReadyRead(2000));
+        const QByteArray second = process.readAllStandardOutput();
+        QVERIFY2(second.startsWith("{\"line\": 2, \"torque\": \"1075.982 Nm\""),
+                 second.constData());
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 0);
+    }
+
+    // Every failed read or write says why, and fails with status 2, help and version included.
+    void inputOutputFailures_data() {
+        QTest::addColumn<QString>("script");  // "$0" "$@" is the program with its arguments
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("message");
+        const QStringList bar{"--calculate", "--length", "1000", "--diameter",
+                              "20",          "--angle",  "10"};
+        const QString toFull = QStringLiteral("exec \"$0\" \"$@\" >/dev/full");
+        const QString toClosed = QStringLiteral("exec \"$0\" \"$@\" >&-");
+        QTest::newRow("--help to a full device")
+            << toFull << QStringList{"--help"}
+            << QByteArray("razoriredorar: writing the help failed: No space left on device\n");
+        QTest::newRow("--version to a full device")
+            << toFull << QStringList{"--version"}
+            << QByteArray("razoriredorar: writing the version failed: No space left on device\n");
+        QTest::newRow("--calculate to a full device")
+            << toFull << bar
+            << QByteArray("razoriredorar: writing the results failed: No space left on device\n");
+        QTest::newRow("--batch to a full device, endless input")
+            << QStringLiteral("yes '1000;20;10;78500;700' | \"$0\" \"$@\" >/dev/full")
+            << QStringList{"--batch", "-"}
+            << QByteArray("razoriredorar: writing the results failed: No space left on device\n");
+        QTest::newRow("--help to a closed output")
+            << toClosed << QStringList{"--help"}
+            << QByteArray("razoriredorar: writing the help failed: standard output is closed\n");
+        QTest::newRow("--version to a closed output")
+            << toClosed << QStringList{"--version"}
+            << QByteArray(
+                   "razoriredorar: writing the version failed: standard output is "
+                   "closed\n");
+        QTest::newRow("--calculate to a closed output")
+            << toClosed << bar
+            << QByteArray(
+                   "razoriredorar: writing the results failed: standard output is "
+                   "closed\n");
+        QTest::newRow("--batch from a closed input")
+            << QStringLiteral("exec \"$0\" \"$@\" <&-") << QStringList{"--batch", "-"}
+            << QByteArray("razoriredorar: reading \"-\" failed: standard input is closed\n");
+        QTest::newRow("--batch from a folder")
+            << QStringLiteral("exec \"$0\" \"$@\" </") << QStringList{"--batch", "-"}
+            << QByteArray("razoriredorar: reading \"-\" failed: Is a directory\n");
+    }
+    void inputOutputFailures() {
+        QFETCH(QString, script);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, message);
+        if (!QFile::exists(QStringLiteral("/dev/full"))) {
+            QSKIP("needs /dev/full and a POSIX shell");
+        }
+        // The shell sets up the streams, as a script would.
+        const QString program =
+            qEnvironmentVariable("RAZ_TESTED_PROGRAM", QStringLiteral(RAZ_INSTALLED_PROGRAM));
+        const Run run = Start(QStringList{QStringLiteral("-c"), script, program} + arguments, {},
+                              QStringLiteral("C.UTF-8"), {}, QStringLiteral("/bin/sh"));
+        QCOMPARE(run.err, message);
+        QCOMPARE(run.exitCode, 2);
+    }
+
     // Usage errors: one line naming what is wrong, the hint, exit status 2, nothing on stdout.
     void usageErrors_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -492,8 +712,30 @@ private slots:
         QTest::newRow("unknown long option")
             << QStringList{"--frobnicate"} << "unknown option '--frobnicate'";
         QTest::newRow("unknown short option") << QStringList{"-x"} << "unknown option '-x'";
-        QTest::newRow("value missing")
-            << QStringList{"--calculate", "--length"} << "missing value after '--length'";
+        QTest::newRow("value missing at the end")
+            << QStringList{"--calculate", "--length"} << "--length needs a value";
+        QTest::newRow("value missing before the next option")
+            << QStringList{"--calculate", "--length", "--diameter", "20", "--angle", "10"}
+            << "--length needs a value";
+        QTest::newRow("value missing before -h")
+            << bar + QStringList{"--language", "-h"} << "--language needs a value";
+        QTest::newRow("-help") << QStringList{"-help"}
+                               << "unknown option '-help': did you mean '--help'?";
+        QTest::newRow("-calculate") << QStringList{"-calculate", "--length", "1"}
+                                    << "unknown option '-calculate': did you mean '--calculate'?";
+        QTest::newRow("-format=csv") << bar + QStringList{"-format=csv"}
+                                     << "unknown option '-format': did you mean '--format'?";
+        QTest::newRow("--calculate twice")
+            << bar + QStringList{"--calculate"} << "--calculate is given more than once";
+        QTest::newRow("--no-check twice") << bar + QStringList{"--no-check", "--no-check"}
+                                          << "--no-check is given more than once";
+        QTest::newRow("--header twice") << QStringList{"--batch", "-", "--header", "--header"}
+                                        << "--header is given more than once";
+        QTest::newRow("--header with --calculate")
+            << bar + QStringList{"--header"} << "--header belongs to --batch";
+        QTest::newRow("an escape character in a value")
+            << bar + QStringList{"--language", "\x1b[2J"}
+            << "--language must be de, eng or usa, not \"\\x1b[2J\"";
         QTest::newRow("repeated value")
             << bar + QStringList{"--angle", "4"} << "--angle is given more than once";
         QTest::newRow("no angle") << QStringList{"--calculate", "--length", "1", "--diameter", "2"}

@@ -19,9 +19,11 @@ struct Run {
     QByteArray err;
 };
 
-// Runs the installed program with no display in its environment and the given locale.
+// Runs the installed program (or `program`, such as a shell that starts it) with no display in
+// its environment and the given locale.
 inline Run Start(const QStringList& arguments, const QByteArray& input = {},
-                 const QString& locale = QStringLiteral("C.UTF-8"), const QString& display = {}) {
+                 const QString& locale = QStringLiteral("C.UTF-8"), const QString& display = {},
+                 const QString& program = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable :
@@ -33,7 +35,11 @@ inline Run Start(const QStringList& arguments, const QByteArray& input = {},
         environment.insert(QStringLiteral("DISPLAY"), display);
     }
     process.setProcessEnvironment(environment);
-    StartInstalled(process, arguments);
+    if (program.isEmpty()) {
+        StartInstalled(process, arguments);
+    } else {
+        process.start(program, arguments);
+    }
     if (!process.waitForStarted()) {
         return {};
     }
