@@ -2,8 +2,8 @@
 // The whole Calculate command on five fuzzed field texts, with the check box, the separator and
 // the language fuzzed too, against the window double of Harness.h; then fuzzed edits, which run
 // the change handler, and further clicks. After every step: no crash, no undefined behaviour, no
-// hang, only known texts shown, and the same outcome as the oracle's run of the rules from the
-// same state (unless a reading whose last bits are open differs).
+// hang, only known texts shown, and the same outcome as the oracle's run from the same state
+// (unless a reading whose last bits are open differs).
 //
 // Input: one byte of flags, then segments separated by '\n': five field texts in UTF-8, then
 // steps, each a byte (0-4: write the rest into that field, 5: click, 6: toggle the check box)
@@ -37,16 +37,17 @@ QString Fields(const CommandWindow& w) {
                                   .arg(QString(w.separator), w.checkOff ? "off" : "on");
 }
 
-// What the change handler does by the rules, from the window's state before the write.
+// What the change handler does, from the window's state before the write: an emptied field
+// blanks the results with the empty text.
 oracle::Outcome ExpectedChange(CommandWindow& w) {
     oracle::Outcome expected;
     expected.numbers = w.StoredNumbers();
     expected.screen = w.Shown();
     for (const QString& field : w.fields) {
         if (field.isEmpty()) {
-            expected.screen.verdict = oracle::Verdict::Blank;
-            expected.screen.stressText = u" ";
-            expected.screen.torqueText = u" ";
+            expected.screen.verdict = oracle::Verdict::Empty;
+            expected.screen.stressText.clear();
+            expected.screen.torqueText.clear();
             return expected;
         }
     }

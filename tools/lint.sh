@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
-# Static analysis of our sources in src/: clang-tidy with the root .clang-tidy, then cppcheck with
-# tools/cppcheck.supp. Any finding fails the run; each suppression carries its reason.
+# The layout of every C++ file against the root .clang-format, then static analysis of our
+# sources in src/: clang-tidy with the root .clang-tidy, then cppcheck with tools/cppcheck.supp.
+# Any finding fails the run; each suppression carries its reason.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-lint"
 "$root/tools/ensure-deps.sh"
+
+echo "== clang-format"
+mapfile -t sources < <(git -C "$root" ls-files '*.cpp' '*.h')
+drifted=()
+for file in "${sources[@]}"; do
+    clang-format-14 --dry-run --Werror "$root/$file" 2>/dev/null || drifted+=("$file")
+done
+if ((${#drifted[@]})); then
+    printf '%s\n' "${drifted[@]}"
+    echo "clang-format: the files above differ from .clang-format (clang-format-14 -i FILE)" >&2
+    exit 1
+fi
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
     -DBUILD_TESTING=OFF -DRAZ_BUILD_BENCH=OFF >/dev/null
 # The generated headers the sources include (moc, uic, rcc).

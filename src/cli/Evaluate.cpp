@@ -10,18 +10,6 @@ namespace cli {
 
 namespace {
 
-constexpr std::array kInputFields{calc::Control::Edit1, calc::Control::Edit2, calc::Control::Edit3,
-                                  calc::Control::Edit5, calc::Control::Edit6};
-
-bool IsInputField(calc::Control control) {
-    for (calc::Control field : kInputFields) {
-        if (field == control) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The main window's fields, minus the pixels: writing an input field with a new text runs the
 // change handler, which blanks the results when a field is empty and otherwise, once the five
 // stored inputs are all non-zero, presses Calculate again; each press is a handler boundary.
@@ -55,7 +43,7 @@ public:
 
     void SetText(calc::Control control, const QString& text) override {
         QString& field = Field(control);
-        if (!IsInputField(control)) {
+        if (!calc::IsInputField(control)) {
             field = text;
             return;
         }
@@ -76,16 +64,7 @@ private:
     QString& Field(calc::Control control) { return m_fields[static_cast<size_t>(control)]; }
 
     void InputChanged() {
-        for (calc::Control control : kInputFields) {
-            if (Field(control).isEmpty()) {
-                Field(calc::Control::StaticText10).clear();
-                m_outcome.colour = calc::VerdictColour::clBtnHighlight;
-                Field(calc::Control::StaticText4).clear();
-                Field(calc::Control::StaticText5).clear();
-                return;
-            }
-        }
-        if (m_state.LiveRecalculationArmed()) {
+        if (calc::InputChangeRecalculates(m_state, *this)) {
             PressCalculate();
         }
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "Calculate.h"
+#include "Inputs.h"
 
 namespace cli {
 
@@ -15,8 +16,8 @@ struct Inputs {
     QString length;
     QString diameter;
     QString angle;
-    QString modulus = QStringLiteral("78500");
-    QString permissible = QStringLiteral("700");
+    QString modulus = QString::fromUtf16(calc::kModulusSteel);
+    QString permissible = QString::fromUtf16(calc::kPermissibleNotPreSet);
     bool checkOff = false;
 };
 

@@ -313,12 +313,7 @@ void TForm1::FormActivate(QObject*) {
 }
 
 void TForm1::Edit1Change(QObject*) {
-    for (QLineEdit* edit : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit5, ui->Edit6}) {
-        if (edit->text().isEmpty()) {
-            return BlankResults();
-        }
-    }
-    if (m_state.LiveRecalculationArmed()) {
+    if (calc::InputChangeRecalculates(m_state, *this)) {
         ui->Berechnen->click();
     }
 }
@@ -355,33 +350,35 @@ bool TForm1::Edit1KeyPress(QObject* sender, QKeyEvent* key) {
 }
 
 void TForm1::RadioButton1Click(QObject*) {
-    if (ui->RadioButton1->isChecked()) {
-        ui->Edit6->setEnabled(false);
-        ui::WriteText(ui->Edit6, QStringLiteral("700"));
-    }
-    if (ui->RadioButton2->isChecked()) {
-        ui->Edit6->setEnabled(false);
-        ui::WriteText(ui->Edit6, QStringLiteral("1020"));
-    }
-    if (ui->RadioButton3->isChecked()) {
-        ui->Edit6->setEnabled(true);
-        ui::WriteText(ui->Edit6, QStringLiteral("700"));
+    using calc::PermissibleChoice;
+    const std::pair<QRadioButton*, PermissibleChoice> choices[] = {
+        {ui->RadioButton1, PermissibleChoice::NotPreSet},
+        {ui->RadioButton2, PermissibleChoice::PreSet},
+        {ui->RadioButton3, PermissibleChoice::Free}};
+    for (const auto& [radio, choice] : choices) {
+        if (radio->isChecked()) {
+            ApplyPreset(ui->Edit6, calc::PresetOf(choice));
+        }
     }
 }
 
 void TForm1::RadioButton4Click(QObject*) {
-    if (ui->RadioButton4->isChecked()) {
-        ui->Edit5->setEnabled(false);
-        ui::WriteText(ui->Edit5, QStringLiteral("78500"));
+    using calc::ModulusChoice;
+    const std::pair<QRadioButton*, ModulusChoice> choices[] = {
+        {ui->RadioButton4, ModulusChoice::Steel},
+        {ui->RadioButton6, ModulusChoice::Din10270},
+        {ui->RadioButton5, ModulusChoice::Free}};
+    for (const auto& [radio, choice] : choices) {
+        if (radio->isChecked()) {
+            ApplyPreset(ui->Edit5, calc::PresetOf(choice));
+        }
     }
-    if (ui->RadioButton6->isChecked()) {
-        ui->Edit5->setEnabled(false);
-        ui::WriteText(ui->Edit5, QStringLiteral("81500"));
-    }
-    if (ui->RadioButton5->isChecked()) {
-        ui->Edit5->setEnabled(true);
-        ui::WriteText(ui->Edit5, QStringLiteral("78500"));
-    }
+}
+
+// The field opens or closes first, then the write runs Edit1Change.
+void TForm1::ApplyPreset(QLineEdit* edit, const calc::Preset& preset) {
+    edit->setEnabled(preset.editable);
+    ui::WriteText(edit, QString::fromUtf16(preset.text));
 }
 
 void TForm1::CheckBox1Click(QObject*) {
@@ -401,7 +398,7 @@ void TForm1::CheckBox1Click(QObject*) {
     if (!ui->CheckBox1->isChecked()) {
         ui->Edit6->setEnabled(false);
         SetHiddenText(ui->Edit6, false);
-        ui::WriteText(ui->Edit6, QStringLiteral("700"));
+        ui::WriteText(ui->Edit6, QString::fromUtf16(calc::kPermissibleNotPreSet));
         SetTextColour(ui->StaticText12, windowText);
         SetTextColour(ui->GroupBox3, windowText);
         ui->RadioButton1->setEnabled(true);
@@ -567,13 +564,6 @@ void TForm1::UpdateRadioTabStops() {
 }
 
 // --- The Calculate command's view of the window --------------------------------------------
-
-void TForm1::BlankResults() {
-    ui->StaticText10->setText(QString());
-    SetVerdictColour(calc::VerdictColour::clBtnHighlight);
-    ui->StaticText4->setText(QString());
-    ui->StaticText5->setText(QString());
-}
 
 QString TForm1::Text(calc::Control control) {
     switch (control) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Calculate.h"
+#include "Inputs.h"
 
 class QDialog;
 class QKeyEvent;
@@ -75,7 +76,7 @@ private:
     void AssignAccessKeys();
     void UpdateAccessibleNames();
     void UpdateRadioTabStops();
-    void BlankResults();
+    void ApplyPreset(QLineEdit* edit, const calc::Preset& preset);
     QLineEdit* InputField(QObject* object) const;
 
     std::unique_ptr<Ui::TForm1> ui;

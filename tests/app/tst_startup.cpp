@@ -2,6 +2,8 @@
 // Start-up pieces: the decimal separator from the user's locale, read again when the system
 // announces a locale change, and the last backstop against exceptions.
 #include <QTest>
+#include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "GuiTestSupport.h"
@@ -11,6 +13,25 @@ class TestStartup : public QObject {
     Q_OBJECT
 
 private slots:
+    // The tests change the locale variables; each starts from the environment as it was, and
+    // leaves it so for what runs after it.
+    void init() {
+        for (std::size_t i = 0; i < kLocaleVariables.size(); ++i) {
+            const char* name = kLocaleVariables[i];
+            m_saved[i] =
+                qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+        }
+    }
+    void cleanup() {
+        for (std::size_t i = 0; i < kLocaleVariables.size(); ++i) {
+            if (m_saved[i]) {
+                qputenv(kLocaleVariables[i], *m_saved[i]);
+            } else {
+                qunsetenv(kLocaleVariables[i]);
+            }
+        }
+    }
+
     void separatorFromTheLocale_data() {
         QTest::addColumn<QByteArray>("variable");
         QTest::addColumn<QByteArray>("locale");
@@ -35,7 +56,7 @@ private slots:
         QFETCH(QByteArray, variable);
         QFETCH(QByteArray, locale);
         QFETCH(QChar, separator);
-        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        for (const char* name : kLocaleVariables) {
             qunsetenv(name);
         }
         qputenv(variable.constData(), locale);
@@ -65,6 +86,10 @@ private slots:
         QCOMPARE(boxes.Texts(), QStringList{"Razoriredorar: boom."});
         QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
     }
+
+private:
+    static constexpr std::array<const char*, 3> kLocaleVariables{"LC_ALL", "LC_NUMERIC", "LANG"};
+    std::array<std::optional<QByteArray>, 3> m_saved;
 };
 
 int main(int argc, char* argv[]) {

@@ -9,6 +9,7 @@
 #include "Failures.h"
 #include "FloatingPoint.h"
 #include "Formulas.h"
+#include "Inputs.h"
 #include "NumberText.h"
 #include "Texts.h"
 #include "oracle/ExtendedText.h"
@@ -20,10 +21,7 @@ namespace {
 
 class FakeWindow : public calc::CalcWindow {
 public:
-    QMap<Control, QString> texts{{Control::Edit1, "0"},      {Control::Edit2, "0"},
-                                 {Control::Edit3, "0"},      {Control::Edit5, "78500"},
-                                 {Control::Edit6, "700"},    {Control::StaticText4, ""},
-                                 {Control::StaticText5, ""}, {Control::StaticText10, ""}};
+    QMap<Control, QString> texts = FreshWindow();
     VerdictColour colour = VerdictColour::clBtnHighlight;
     bool checkOff = false;
     QStringList boxes;     // "title: text" of every message box
@@ -39,7 +37,7 @@ public:
             return;
         }
         texts[c] = text;
-        if (c <= Control::Edit6) {
+        if (calc::IsInputField(c)) {
             Change();
         }
     }
@@ -50,21 +48,19 @@ public:
     }
     bool StressCheckOff() override { return checkOff; }
 
-    // The change handler of the input fields, with the handler boundary around it.
+    // The change handler of the input fields, the window's own rule.
     void Change() {
-        for (Control c :
-             {Control::Edit1, Control::Edit2, Control::Edit3, Control::Edit5, Control::Edit6}) {
-            if (texts.value(c).isEmpty()) {
-                texts[Control::StaticText10] = "";
-                colour = VerdictColour::clBtnHighlight;
-                texts[Control::StaticText4] = "";
-                texts[Control::StaticText5] = "";
-                return;
-            }
-        }
-        if (state.LiveRecalculationArmed()) {
+        if (calc::InputChangeRecalculates(state, *this)) {
             Click();
         }
+    }
+
+    static QMap<Control, QString> FreshWindow() {
+        const calc::InputTexts start;
+        return {{Control::Edit1, start.diameter},    {Control::Edit2, start.length},
+                {Control::Edit3, start.angle},       {Control::Edit5, start.modulus},
+                {Control::Edit6, start.permissible}, {Control::StaticText4, ""},
+                {Control::StaticText5, ""},          {Control::StaticText10, ""}};
     }
 
     // A click on Berechnen: the command, with the failure box at the handler boundary.
@@ -86,8 +82,8 @@ public:
     }
 };
 
-// What a run with the diameter capped from 30 to 25 writes, with the other inputs of the first
-// worked example: the notice first, then "25", whose change runs the nested Calculate, then the
+// What a run with the diameter capped from 30 to 25 writes, with length 1000 and angle 10: the
+// notice first, then "25", whose change runs the nested Calculate, then the
 // outer run's same results.
 QStringList CappedRunWrites() {
     const QStringList once{"6=171 N/mm^2", "5=525,382 Nm", "7=i.O."};
@@ -103,7 +99,7 @@ class TestCalculate : public QObject {
 private slots:
     void initTestCase() { calc::InitFloatingPoint(); }
 
-    void workedExamples_data() {
+    void knownResults_data() {
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QString>("stress");
         QTest::addColumn<QString>("torque");
@@ -156,7 +152,7 @@ private slots:
             << "-215,196 Nm"
             << "i.O." << ok << 0;
     }
-    void workedExamples() {
+    void knownResults() {
         QFETCH(QStringList, inputs);
         QFETCH(QString, stress);
         QFETCH(QString, torque);
@@ -269,6 +265,54 @@ private slots:
         QCOMPARE(w.texts[Control::StaticText10], " ");
         QCOMPARE(w.colour, VerdictColour::clBtnHighlight);
         QVERIFY(!w.state.LiveRecalculationArmed());
+    }
+
+    // The change handler's rule: an empty field blanks with the empty text whether armed or
+    // not; otherwise only the five stored values decide, never the texts.
+    void inputChange_data() {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<bool>("recalculates");
+        QTest::addColumn<bool>("blanked");
+        const QStringList full{"20", "1000", "10", "78500", "700"};
+        QTest::newRow("emptied length, not armed")
+            << QStringList{"20", "", "10", "78500", "700"} << false << false << true;
+        QTest::newRow("emptied permissible, armed")
+            << QStringList{"20", "1000", "10", "78500", ""} << true << false << true;
+        QTest::newRow("full, not armed") << full << false << false << false;
+        QTest::newRow("full, armed") << full << true << true << false;
+        QTest::newRow("blanks are not empty, armed")
+            << QStringList{" ", "1000", "10", "78500", "700"} << true << true << false;
+        QTest::newRow("text reading 0, armed")
+            << QStringList{"0", "1000", "10", "78500", "700"} << true << true << false;
+    }
+    void inputChange() {
+        QFETCH(QStringList, fields);
+        QFETCH(bool, armed);
+        QFETCH(bool, recalculates);
+        QFETCH(bool, blanked);
+        FakeWindow w;
+        w.texts[Control::StaticText4] = "215,196 Nm";
+        w.texts[Control::StaticText5] = "137 N/mm^2";
+        w.texts[Control::StaticText10] = "i.O.";
+        w.colour = VerdictColour::clGreen;
+        w.Type(fields[0], fields[1], fields[2], fields[3], fields[4]);
+        if (armed) {
+            w.state.Diameter = 20;
+            w.state.StraightLength = 1000;
+            w.state.TwistAngle = 10;
+            w.state.ShearModulus = 78500;
+            w.state.PermissibleShearStress = 700;
+        }
+        QCOMPARE(calc::InputChangeRecalculates(w.state, w), recalculates);
+        if (blanked) {
+            // Verdict, its colour, torque, stress: in this order, with the empty text.
+            QCOMPARE(w.writes, (QStringList{"7=", "5=", "6="}));
+            QCOMPARE(w.colour, VerdictColour::clBtnHighlight);
+        } else {
+            QCOMPARE(w.writes, QStringList());
+            QCOMPARE(w.colour, VerdictColour::clGreen);
+        }
     }
 
     void promptsFollowTheLanguage_data() {

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <cfloat>
 #include <cstdint>
+#include <cstdio>
 
 #include "Failures.h"
 #include "FloatingPoint.h"
@@ -18,6 +19,14 @@ namespace {
 // Hex-float text, so that a failed comparison prints both values exactly.
 QString Hex(Extended v) {
     return QString::fromStdString(calc::HexText(v));
+}
+
+// Hex-float text of a double: every bit shows, the sign of zero and subnormals included, where
+// QCOMPARE on doubles would pass anything within 1e-12 relative, or anything near zero.
+QString HexOfDouble(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", v);  // QString::asprintf knows no %a
+    return QString::fromLatin1(text);
 }
 
 // The extended value 2^exponent x significand / 2^63 from its bits.
@@ -60,7 +69,7 @@ private slots:
         QTest::newRow("-,") << "-," << QChar(u',') << Extended(-0.0);
         QTest::newRow(",E7") << ",E7" << QChar(u',') << Extended(0.0);
         QTest::newRow("0E4999 scales nothing") << "0E4999" << QChar(u',') << Extended(0.0);
-        // 30,64 is the worked example that hinges on exact scaling: one division by 10^2.
+        // 30,64 hinges on exact scaling: one division by 10^2.
         QTest::newRow("30,64") << "30,64" << QChar(u',') << Bits(4, 0xf51eb851eb851eb8);
         QTest::newRow("19 digits exact")
             << "1234567890123456789" << QChar(u',') << Extended(std::uint64_t{1234567890123456789});
@@ -250,7 +259,7 @@ private slots:
         if (overflow) {
             QVERIFY_THROWS_EXCEPTION(calc::EOverflow, calc::Store(value));
         } else {
-            QCOMPARE(calc::Store(value), expected);
+            QCOMPARE(HexOfDouble(calc::Store(value)), HexOfDouble(expected));
         }
     }
 

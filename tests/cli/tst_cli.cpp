@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as a user meets it: the installed program, started without any display.
-// Expected texts are the worked examples of the calculation, written out by hand.
+// Expected texts are known results of the calculation, written out by hand.
 #include <unistd.h>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -12,7 +12,7 @@ class TestTexts : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every text of the message table, as it is written down, blanks and spellings included.
+    // Every text of the message table, exactly as shown, blanks and spellings included.
     void messages_data() {
         QTest::addColumn<TextId>("id");
         QTest::addColumn<QString>("german");

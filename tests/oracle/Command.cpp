@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Calculate command by the rules: read, check, compute, judge. A window is not needed: the
-// screen is a few texts, and the change handler of Edit1 is modelled where the cap writes it.
+// The Calculate command in the oracle's arithmetic: read, check, compute, judge. A window is not
+// needed: the screen is a few texts, and the change handler of Edit1 is modelled where the cap
+// writes it.
 #include "Oracle.h"
 
 namespace oracle {

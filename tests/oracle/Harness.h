@@ -32,6 +32,7 @@
 
 #include "Calculate.h"
 #include "Failures.h"
+#include "Inputs.h"
 #include "NumberText.h"
 #include "Oracle.h"
 #include "Texts.h"
@@ -122,8 +123,9 @@ inline ReadingMatch CompareReading(bool coreValid, Extended coreValue, const Rea
 }
 
 // A window double for the Calculate command that behaves like the main window: writing an
-// input field runs the change handler, which blanks the results when a field is empty and
-// recalculates when armed; a failure is shown at the handler boundary and the run ends there.
+// input field runs the window's change handler (calc::InputChangeRecalculates), which blanks the
+// results when a field is empty and recalculates when armed; a failure is shown at the handler
+// boundary and the run ends there.
 // It records what a user sees, in the oracle's terms.
 class CommandWindow : public calc::CalcWindow {
 public:
@@ -203,16 +205,7 @@ public:
 
     // The change handler of the five input fields.
     void Change() {
-        for (const QString& field : fields) {
-            if (field.isEmpty()) {
-                verdictText = QStringLiteral(" ");
-                colour = calc::VerdictColour::clBtnHighlight;
-                torqueText = QStringLiteral(" ");
-                stressText = QStringLiteral(" ");
-                return;
-            }
-        }
-        if (state.LiveRecalculationArmed()) {
+        if (calc::InputChangeRecalculates(state, *this)) {
             Click();
         }
     }
@@ -248,7 +241,7 @@ public:
                 return Verdict::Blank;
             }
             if (verdictText.isEmpty()) {
-                return Verdict::Unchanged;
+                return Verdict::Empty;
             }
         }
         for (const Shown& s : shown) {
@@ -257,7 +250,7 @@ public:
             }
         }
         strays << QStringLiteral("verdict: ") + verdictText;
-        return Verdict::Unchanged;
+        return Verdict::Empty;
     }
 
     // The window's state as the oracle describes it.

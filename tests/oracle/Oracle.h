@@ -29,8 +29,9 @@ struct Reading {
     };
     Kind kind = Kind::NotANumber;
     Extended value = 0;
-    // Whether the rules fix every bit: at most 19 significant digits and a power of ten within
-    // 10^-27 ... 10^27 (or a zero). Otherwise the last bits of `value` are left to the reader.
+    // Whether every bit of the reading is fixed: at most 19 significant digits and a power of ten
+    // within 10^-27 ... 10^27 (or a zero). Otherwise the last bits of `value` are left to the
+    // reader.
     bool settled = true;
     int significantDigits = 0;
     long long powerOfTen = 0;  // k = exponent - number of fraction digits
@@ -76,7 +77,8 @@ Extended ShearStress(double roundedTorque, double diameter);
 Extended Divide(Extended a, Extended b);
 Extended Multiply(Extended a, Extended b);
 
-// The Calculate command run by the rules, without a window: what a user would see afterwards.
+// The Calculate command run in the oracle's arithmetic, without a window: what a user would see
+// afterwards.
 enum class Box {
     NoticeDiameterMax,
     PromptLength,
@@ -85,7 +87,9 @@ enum class Box {
     PromptPermissibleStress
 };
 enum class FailureKind { Convert, Overflow, InvalidOp };
-enum class Verdict { Unchanged, Blank, CheckOff, Borderline, OutOfRange, Ok };
+// Empty: the empty text, as at start and after an emptied field; Blank: the single space that a
+// prompt leaves.
+enum class Verdict { Empty, Blank, CheckOff, Borderline, OutOfRange, Ok };
 
 struct Numbers {
     double diameter = 0;
@@ -102,7 +106,7 @@ struct Screen {
     std::array<std::u16string, 5> fields;
     std::u16string stressText;  // StaticText5
     std::u16string torqueText;  // StaticText4
-    Verdict verdict = Verdict::Unchanged;
+    Verdict verdict = Verdict::Empty;
 };
 
 struct Outcome {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The calculation core against the oracle, a second implementation of the same rules on MPFR
+// The calculation core against the oracle, a second implementation of the same calculation on MPFR
 // and GMP, over generated inputs: number texts, values to write, stores and roundings, and
 // whole Calculate runs. Seeds are fixed; RAZ_DIFFERENTIAL_INPUTS sets how many inputs each
 // test generates. A disagreement prints the input and both results as hex floats. How the
@@ -315,9 +315,9 @@ QString NumberText(Rng& r) {
 // ---------------------------------------------------------------------------------------------
 // Values to write
 
-Extended ExtendedFromBits(std::uint64_t significand, unsigned exponentField, bool negative) {
-    // x87 layout: 64-bit significand with an explicit integer bit, then sign and 15-bit
-    // exponent. The integer bit is set exactly for the normal numbers.
+// calc::ExtendedFromBits with the integer bit made to agree with the exponent, so that random
+// bits give a value the x87 unit would hold: the bit is set exactly for the normal numbers.
+Extended CanonicalFromBits(bool negative, unsigned exponentField, std::uint64_t significand) {
     if (exponentField == 0) {
         significand &= ~(1ULL << 63);
     } else {
@@ -386,7 +386,7 @@ Extended ValueToWrite(Rng& r) {
     if (kind < 37) {
         const unsigned field = r.Chance(10) ? 0u : static_cast<unsigned>(r.Between(1, 0x7ffe));
         const std::uint64_t significand = r.Bits();
-        return ExtendedFromBits(significand, field, r.Chance(50));
+        return CanonicalFromBits(r.Chance(50), field, significand);
     }
     if (kind < 57) {
         // Just around a 16th digit of 5: d.dddddddddddddd5 x 10^e, nearest double and its
@@ -789,14 +789,14 @@ private slots:
                 case 0: {
                     const std::uint64_t significand = r.Bits();
                     const auto field = static_cast<unsigned>(r.Between(0, 0x7ffe));
-                    x = ExtendedFromBits(significand, field, r.Chance(50));
+                    x = CanonicalFromBits(r.Chance(50), field, significand);
                     break;
                 }
                 case 1: {
                     const std::uint64_t significand = r.Bits();
                     const auto field =
                         static_cast<unsigned>(r.Between(0x3fff - 1080, 0x3fff + 1030));
-                    x = ExtendedFromBits(significand, field, r.Chance(50));
+                    x = CanonicalFromBits(r.Chance(50), field, significand);
                     break;
                 }
                 case 2: {

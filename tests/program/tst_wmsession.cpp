@@ -28,8 +28,8 @@ QStringList XDoTool(const QStringList& arguments) {
 
 // The shown windows whose title is `title`; the program is the only one on this X server.
 QStringList Shown(const QString& title) {
-    return XDoTool({"search", "--onlyvisible", "--name",
-                    u'^' + QRegularExpression::escape(title) + u'$'});
+    return XDoTool(
+        {"search", "--onlyvisible", "--name", u'^' + QRegularExpression::escape(title) + u'$'});
 }
 
 class TestWmSession : public QObject {

@@ -716,7 +716,7 @@ private slots:
     }
 
     // The torque and stress boxes: selected with the mouse or the keyboard, copied with
-    // Ctrl+C. The texts are the worked example's (decimal comma).
+    // Ctrl+C. The texts are those of 20 mm, 1000 mm, 10 degrees (decimal comma).
     void resultsCanBeCopied_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("gesture");

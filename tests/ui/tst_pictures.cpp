@@ -6,8 +6,6 @@
 #include <QTest>
 #include <QtEndian>
 
-#include "pictures.h"
-
 namespace {
 
 QString Resource(const QString& name) {
@@ -90,10 +88,9 @@ private slots:
     void logo_data();
     void logo();
     void icon();
-    void initIsHarmless();
 };
 
-// Linking the library is enough: nothing has called InitPictures yet.
+// Linking the library is enough to register the pictures.
 void TestPictures::initTestCase() {
     QVERIFY(QFile::exists(Resource(QStringLiteral("Image2.bmp"))));
 }
@@ -307,14 +304,6 @@ void TestPictures::icon() {
     }
     QVERIFY(transparent > 0);
     QVERIFY(opaque > 32 * 32 / 2);
-}
-
-// Registering again changes nothing.
-void TestPictures::initIsHarmless() {
-    const QByteArray before = Contents(QStringLiteral("Image2.bmp"));
-    InitPictures();
-    InitPictures();
-    QCOMPARE(Contents(QStringLiteral("Image2.bmp")), before);
 }
 
 QTEST_GUILESS_MAIN(TestPictures)
