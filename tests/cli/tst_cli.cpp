@@ -432,8 +432,9 @@ private slots:
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.out.count('\n'), 2);
         QCOMPARE(run.out.count('\r'), 0);
-        QVERIFY2(run.out.startsWith("1000;20;10;78500;700;") &&
-                     run.out.contains("\n600\t20\t30\t78500\t700\t"),
+        // Rows carry their line numbers: the comment with 0x1A was line 1, read to its end.
+        QVERIFY2(run.out.startsWith("2;1000;20;10;78500;700;") &&
+                     run.out.contains("\n3;600;20;30;78500;700;"),
                  run.out.constData());
         QCOMPARE(run.exitCode, 0);
     }
