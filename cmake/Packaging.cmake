@@ -25,8 +25,9 @@ install(FILES res/Icon.png
         RENAME ${RAZ_DESKTOP_ID}.png
         OPTIONAL)
 
-# The manual page and the Debian changelog go out compressed as Debian wants them: gzip -9n,
-# with neither name nor time stamp, so equal input gives an equal package.
+# The manual page and the Debian changelog get the version filled in, and go out compressed as
+# Debian wants them: gzip -9n, with neither name nor time stamp, so equal input gives an equal
+# package.
 set(raz_man_page "${CMAKE_CURRENT_BINARY_DIR}/razoriredorar.1.gz")
 set(raz_changelog "${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz")
 foreach(pair IN ITEMS "docs/razoriredorar.1|${raz_man_page}"
@@ -34,10 +35,11 @@ foreach(pair IN ITEMS "docs/razoriredorar.1|${raz_man_page}"
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 raz_source)
     list(GET pair 1 raz_compressed)
+    string(REGEX REPLACE "\\.gz$" "" raz_filled "${raz_compressed}")
+    configure_file("${raz_source}" "${raz_filled}" @ONLY)
     add_custom_command(OUTPUT "${raz_compressed}"
-        COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh
-                "${CMAKE_CURRENT_SOURCE_DIR}/${raz_source}" "${raz_compressed}"
-        DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${raz_source}"
+        COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh "${raz_filled}" "${raz_compressed}"
+        DEPENDS "${raz_filled}"
         VERBATIM)
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS "${raz_man_page}" "${raz_changelog}")
@@ -77,6 +79,7 @@ and whole tables that needs no display.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGE_VERSION "${RAZ_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Razoriredorar developers <maintainers@razoriredorar.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

@@ -124,6 +124,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     ui::LoadFonts();
     QAccessible::installFactory(AboutAccessible);
     ui->setupUi(this);
+    ui->Version->setText(QStringLiteral("v " RAZ_VERSION));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ApplyPixelFonts();

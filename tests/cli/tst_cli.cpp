@@ -58,6 +58,16 @@ bool TestedOnWindows() {
 
 const QString kNoticeDe = QStringLiteral("Maximalwert in bezug auf DIN 2091 ist 25mm!");
 
+// A gzip-compressed installed file's text.
+QString Gunzip(const QString& path) {
+    QProcess gunzip;
+    gunzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+    if (!gunzip.waitForFinished() || gunzip.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(gunzip.readAllStandardOutput());
+}
+
 }  // namespace
 
 class TestCommandLine : public QObject {
@@ -817,11 +827,7 @@ private slots:
 
     // The installed manual page explains every option that --help lists.
     void manualPageNamesEveryOption() {
-        QProcess gunzip;
-        gunzip.start(QStringLiteral("gzip"), {"-dc", QStringLiteral(RAZ_INSTALLED_MAN_PAGE)});
-        QVERIFY(gunzip.waitForFinished());
-        QCOMPARE(gunzip.exitCode(), 0);
-        const QString manual = QString::fromUtf8(gunzip.readAllStandardOutput())
+        const QString manual = Gunzip(QStringLiteral(RAZ_INSTALLED_MAN_PAGE))
                                    .replace(QStringLiteral("\\-"), QStringLiteral("-"));
         const QString help = QString::fromUtf8(Start({"--help"}).out);
         static const QRegularExpression option(QStringLiteral("--[a-z-]+"));
@@ -833,6 +839,19 @@ private slots:
         for (const QString& name : options) {
             QVERIFY2(manual.contains(name), qPrintable(name));
         }
+    }
+
+    // The version users read is the same wherever it is shown: --version, the manual page's
+    // footer, the release in the metainfo and the Debian package's changelog.
+    void versionsAgree() {
+        QCOMPARE(Start({"--version"}).out, QByteArray("razoriredorar 1.0b\n"));
+        QVERIFY(Gunzip(QStringLiteral(RAZ_INSTALLED_MAN_PAGE))
+                    .contains(QStringLiteral("\"razoriredorar 1.0b\"")));
+        QFile metainfo(QStringLiteral(RAZ_INSTALLED_METAINFO));
+        QVERIFY(metainfo.open(QIODevice::ReadOnly));
+        QVERIFY(metainfo.readAll().contains("<release version=\"1.0b\""));
+        QVERIFY(Gunzip(QStringLiteral(RAZ_INSTALLED_CHANGELOG))
+                    .startsWith(QStringLiteral("razoriredorar (1.0b-1) ")));
     }
 
     // The window without any display: one line, exit status 1, no abort. Toolkit options alone
