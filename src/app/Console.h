@@ -22,6 +22,8 @@ int StartWindowProgram(int& argc, char** argv, const QString& fileName);
 class Utf8Console {
 public:
     Utf8Console();
+    // Restores the code page on Windows; elsewhere there is nothing to restore.
+    // NOLINTNEXTLINE(performance-trivially-destructible)
     ~Utf8Console();
     Utf8Console(const Utf8Console&) = delete;
     Utf8Console& operator=(const Utf8Console&) = delete;

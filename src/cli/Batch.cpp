@@ -73,18 +73,15 @@ SplitLine Split(std::string_view line, bool tabsOnly) {
     size_t pos = 0;
     for (;;) {
         SplitLine::Field field;
-        size_t end = pos;
+        size_t end = 0;
         if (pos < line.size() && line[pos] == '"') {
             field.quoted = true;
-            size_t close = pos + 1;
-            for (;; ++close) {
-                close = line.find('"', close);
-                if (close == std::string_view::npos || close + 1 >= line.size() ||
-                    line[close + 1] != '"') {
-                    break;
-                }
+            // The closing quote is the first one that is not doubled.
+            size_t close = line.find('"', pos + 1);
+            while (close != std::string_view::npos && close + 1 < line.size() &&
+                   line[close + 1] == '"') {
                 field.doubledQuotes = true;
-                ++close;
+                close = line.find('"', close + 2);
             }
             if (close == std::string_view::npos) {
                 split.problem = "a quoted field is not closed";
