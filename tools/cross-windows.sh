@@ -164,7 +164,8 @@ check_qt() {
 start_wine() {
     command -v wine >/dev/null || fail "wine is missing"
     set_dll_path
-    mkdir -p "$build"
+    # The server works in the prefix's folder, so the folder must be there before it starts.
+    mkdir -p "$build" "$WINEPREFIX"
     # One wineserver for the whole run: each Wine call would otherwise start its own.
     stop_wine
     timeout 30 wineserver -p || fail "Wine cannot start: wineserver -p failed"
