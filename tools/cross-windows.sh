@@ -245,11 +245,14 @@ smoke_test() {
     echo "$out"
 }
 
-# The unit and offscreen window tests. The window tests that judge texts are left out for now:
-# they are not yet judged against Windows' own drawing.
+# The unit and offscreen window tests, in Tahoma from the prefix's Fonts folder. Left out:
+#   tst_about, tst_mainwindow: text is laid out wider or narrower here than on Linux, and text
+#   boxes sized to it come out a few pixels off the layout.
+#   tst_drawnfonts, tst_windowpictures: Wine's Tahoma Bold has the regular strokes, so bold is not
+#   drawn bold there.
 test_windows() {
     (cd "$build" && ctest --output-on-failure -j2 --timeout 900 -L '^(unit|gui)$' \
-        -E '^tst_(about|mainwindow|drawnfonts|windowpictures|behaviour)$')
+        -E '^tst_(about|mainwindow|drawnfonts|windowpictures)$')
 }
 
 test_windows_software() {
