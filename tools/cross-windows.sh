@@ -161,6 +161,12 @@ check_qt() {
     done
 }
 
+# Every Windows has Tahoma in its Fonts folder; a fresh Wine prefix has none, and Wine does not
+# look at the copies Debian's fonts-wine ships.
+install_tahoma() {
+    "$root/tools/wine-tahoma.sh" "$1" || fail "cannot give the Wine prefix Tahoma"
+}
+
 start_wine() {
     command -v wine >/dev/null || fail "wine is missing"
     set_dll_path
@@ -174,10 +180,17 @@ start_wine() {
         timeout 300 wineboot -i >"$build/wineboot.log" 2>&1 ||
             fail "Wine cannot start: wineboot failed (log: $build/wineboot.log)"
     fi
+    install_tahoma "$WINEPREFIX"
     # Wine passes no QT_* variable from the Unix environment: the tests' platform comes from the
-    # prefix's own environment, and a -platform argument overrides it.
-    timeout 120 wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1 ||
-        fail "Wine cannot start: wine reg add failed or did not end"
+    # prefix's own environment, and a -platform argument overrides it. The offscreen plugin reads
+    # fonts from one folder only, Qt's own unless QT_QPA_FONTDIR names another: the system's.
+    local name value
+    for name in QT_QPA_PLATFORM=offscreen 'QT_QPA_FONTDIR=C:\windows\Fonts'; do
+        value=${name#*=}
+        name=${name%%=*}
+        timeout 120 wine reg add 'HKCU\Environment' /v "$name" /d "$value" /f >/dev/null 2>&1 ||
+            fail "Wine cannot start: wine reg add failed or did not end"
+    done
 }
 
 configure_windows() {
@@ -233,12 +246,14 @@ smoke_test() {
     echo "$out"
 }
 
-# The unit and offscreen window tests. The window tests that judge texts are left out for now: on
-# Windows the offscreen platform plugin reads fonts only from Qt's own lib/fonts folder, which is
-# empty, so every text there is drawn without Tahoma.
+# The unit and offscreen window tests, in Tahoma from the prefix's Fonts folder. Left out:
+#   tst_about, tst_mainwindow: text is laid out wider or narrower here than on Linux, and text
+#   boxes sized to it come out a few pixels off the layout.
+#   tst_drawnfonts, tst_windowpictures: Wine's Tahoma Bold has the regular strokes, so bold is not
+#   drawn bold there.
 test_windows() {
     (cd "$build" && ctest --output-on-failure -j2 --timeout 900 -L '^(unit|gui)$' \
-        -E '^tst_(about|mainwindow|drawnfonts|windowpictures|behaviour)$')
+        -E '^tst_(about|mainwindow|drawnfonts|windowpictures)$')
 }
 
 test_windows_software() {

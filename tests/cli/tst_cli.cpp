@@ -711,7 +711,16 @@ private slots:
             qEnvironmentVariable("RAZ_TESTED_PROGRAM", QStringLiteral(RAZ_INSTALLED_PROGRAM));
         const Run run = Start(QStringList{QStringLiteral("-c"), script, program} + arguments, {},
                               QStringLiteral("C.UTF-8"), {}, QStringLiteral("/bin/sh"));
-        QCOMPARE(run.err, message);
+        if (TestedOnWindows()) {
+            // Windows words the reason itself and does not tell a closed stream from another
+            // fault: the line still names what failed, and only that line is written.
+            const QByteArray what = message.left(message.lastIndexOf(": ") + 2);
+            QVERIFY2(run.err.startsWith(what) && run.err.count('\n') == 1 &&
+                         run.err.endsWith('\n') && run.err.size() > what.size() + 1,
+                     run.err.constData());
+        } else {
+            QCOMPARE(run.err, message);
+        }
         QCOMPARE(run.exitCode, 2);
     }
 
