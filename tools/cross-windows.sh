@@ -53,7 +53,9 @@ install_missing() {
 
 # What Qt is built with. Every module and feature the program does not use is left out: the
 # build is the longest step of the whole run.
-qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev 2>/dev/null || echo unknown)
+# The build machine's own Qt: with the arm64 one installed beside it, the bare name gives both.
+qt_version=$(dpkg-query -W -f='${source:Version}' "qt6-base-dev:$(dpkg --print-architecture)" \
+    2>/dev/null || echo unknown)
 qt_configure=(-xplatform win32-g++ -qt-host-path /usr -release -shared -nomake examples
     -nomake tests -no-opengl -no-dbus -no-feature-vulkan -no-feature-sql -no-feature-network
     -no-feature-xml -no-feature-concurrent -no-feature-printsupport -no-feature-tabletevent
