@@ -122,7 +122,6 @@ build_qt() {
     echo "Qt for mingw: $prefix"
 }
 
-qt=$(qt_prefix)
 native="$root/build"
 build="$root/build-windows"
 software="$root/build-windows-software"
@@ -348,6 +347,8 @@ test_packages() {
 phase "packages" install_missing
 phase "Qt for mingw" build_qt
 [[ $what == qt ]] && exit 0
+# Only now: the cache's key holds the compiler's version, and a fresh machine has just got it.
+qt=$(qt_prefix)
 check_qt
 phase "Wine" start_wine
 phase "native build" build_native
