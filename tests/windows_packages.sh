@@ -38,7 +38,7 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 w() { timeout 120 wine "$@"; }
 timeout 180 wineboot -i >/dev/null 2>&1 || fail "Wine cannot start a prefix in $WINEPREFIX"
 # A Windows system's own fonts: Tahoma is on every Windows.
-"$(dirname "$0")/../tools/wine-tahoma.sh" "$WINEPREFIX" || fail "cannot give the prefix Tahoma"
+"$(dirname "$0")/../tools/wine-fonts.sh" "$WINEPREFIX" || fail "cannot give the prefix its fonts"
 wineserver -p 2>/dev/null || true
 
 # The value of a registry entry, or nothing.
