@@ -92,6 +92,14 @@ QFont Tahoma(int pixelSize, bool bold) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+    return AsLaidOut(font);
+}
+
+QFont AsLaidOut(QFont font) {
+    // Hinted across as well, each glyph's advance is rounded to whole pixels and a text comes
+    // out a few pixels wider or narrower than the layout's text widths. Qt's FreeType engine
+    // hints across by default where no font configuration says otherwise (on Windows).
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

@@ -20,6 +20,10 @@ QByteArray BoldDrawnBold(QByteArray font);
 // Tahoma at `pixelSize` pixels, so that a high-DPI factor scales layout and font together.
 QFont Tahoma(int pixelSize, bool bold = false);
 
+// `font` with the hinting the layout's text widths are measured with: glyph shapes fitted to
+// the pixel grid upwards only, advances as designed.
+QFont AsLaidOut(QFont font);
+
 // The height of a line of Tahoma at `pixelSize` pixels, from the font's ascent and descent as
 // the layout counts them (11, 13 and 16 pixels at 9, 11 and 13 pixels).
 int TahomaLineHeight(int pixelSize);

@@ -169,8 +169,8 @@ void TForm1::ApplyPixelFonts() {
         QFont font = widget->font();
         if (font.pixelSize() <= 0) {
             font.setPixelSize(qRound(font.pointSizeF() * kLayoutPixelsPerPoint));
-            widget->setFont(font);
         }
+        widget->setFont(ui::AsLaidOut(font));
     }
     // Drop-down menus are windows of their own and take no font from the bar they belong to;
     // they would show the desktop's default face.
