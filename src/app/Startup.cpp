@@ -10,11 +10,12 @@
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 #include "FailureBox.h"
 
-// Probing and holding descriptors 0 to 2 is POSIX; elsewhere nothing is known to be closed.
+// Probing and holding descriptors 0 to 2 is POSIX; Windows tells by the streams' handles.
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,6 +45,14 @@ cli::ClosedStreams ClaimStandardStreams() {
             closed.output = true;
         }
     }
+#elif defined(Q_OS_WIN)
+    // A stream the parent did not hand over has no handle; writing to it fails later.
+    const auto missing = [](DWORD stream) {
+        const HANDLE handle = GetStdHandle(stream);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    closed.input = missing(STD_INPUT_HANDLE);
+    closed.output = missing(STD_OUTPUT_HANDLE);
 #endif
     return closed;
 }
@@ -79,6 +88,17 @@ bool DisplayGiven([[maybe_unused]] const QStringList& arguments) {
         }
     }
     return false;
+#endif
+}
+
+void ChooseWindowsFontEngine([[maybe_unused]] const QStringList& arguments) {
+#ifdef Q_OS_WIN
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ||
+        arguments.contains(QStringLiteral("-platform")) ||
+        arguments.contains(QStringLiteral("--platform"))) {
+        return;
+    }
+    qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
 #endif
 }
 

@@ -25,6 +25,12 @@ QChar ReadDecimalSeparator();
 // abort before main() could say why.
 bool DisplayGiven(const QStringList& arguments);
 
+// On Windows, where neither QT_QPA_PLATFORM nor a -platform argument names the platform: the
+// windows platform with Qt's FreeType font engine, which draws the text pixel for pixel as the
+// layout is measured and as on Linux, where the system's own engine rounds every glyph's advance
+// to whole pixels. Elsewhere it does nothing.
+void ChooseWindowsFontEngine(const QStringList& arguments);
+
 // Puts the standard streams in binary mode where the C library would otherwise turn "\n" into
 // CRLF and stop reading at byte 0x1A (Windows): tables go through byte for byte, and every line
 // the program writes ends alike.

@@ -73,6 +73,7 @@ int main(int argc, char* argv[]) {
             stderr);
         return 1;
     }
+    app::ChooseWindowsFontEngine(arguments);
     return Varn_Ruvoroduzavor(argc, argv);
 #endif
 }

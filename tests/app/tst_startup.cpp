@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up pieces: the decimal separator from the user's locale, read again when the system
-// announces a locale change, and the last backstop against exceptions.
+// announces a locale change, the last backstop against exceptions, and on Windows the standard
+// streams a program was started without.
+#include <QTemporaryFile>
 #include <QTest>
 #include <array>
 #include <optional>
 #include <stdexcept>
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#endif
 
 #include "GuiTestSupport.h"
 #include "Startup.h"
@@ -30,6 +36,35 @@ private slots:
                 qunsetenv(kLocaleVariables[i]);
             }
         }
+    }
+
+    // A parent that hands over no standard input or output leaves their handles empty; the
+    // program then says the stream is closed when it reads or writes it.
+    void streamsWithoutHandlesAreClosed() {
+#ifdef Q_OS_WIN
+        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+        const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+        QVERIFY(SetStdHandle(STD_INPUT_HANDLE, nullptr));
+        QVERIFY(SetStdHandle(STD_OUTPUT_HANDLE, INVALID_HANDLE_VALUE));
+        const cli::ClosedStreams without = app::ClaimStandardStreams();
+        QVERIFY(SetStdHandle(STD_INPUT_HANDLE, input));
+        QVERIFY(SetStdHandle(STD_OUTPUT_HANDLE, output));
+        QVERIFY(without.input);
+        QVERIFY(without.output);
+        // A file in place of each: nothing closed.
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+        QVERIFY(SetStdHandle(STD_INPUT_HANDLE, handle));
+        QVERIFY(SetStdHandle(STD_OUTPUT_HANDLE, handle));
+        const cli::ClosedStreams with = app::ClaimStandardStreams();
+        QVERIFY(SetStdHandle(STD_INPUT_HANDLE, input));
+        QVERIFY(SetStdHandle(STD_OUTPUT_HANDLE, output));
+        QVERIFY(!with.input);
+        QVERIFY(!with.output);
+#else
+        QSKIP("POSIX programs are tested with closed descriptors through the shell (tst_cli)");
+#endif
     }
 
     void separatorFromTheLocale_data() {
