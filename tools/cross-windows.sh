@@ -162,11 +162,6 @@ check_qt() {
     done
 }
 
-# Every Windows has Tahoma in its Fonts folder; a fresh Wine prefix has none, and Wine does not
-# look at the copies Debian's fonts-wine ships.
-install_tahoma() {
-    "$root/tools/wine-tahoma.sh" "$1" || fail "cannot give the Wine prefix Tahoma"
-}
 
 start_wine() {
     command -v wine >/dev/null || fail "wine is missing"
@@ -181,7 +176,8 @@ start_wine() {
         timeout 300 wineboot -i >"$build/wineboot.log" 2>&1 ||
             fail "Wine cannot start: wineboot failed (log: $build/wineboot.log)"
     fi
-    install_tahoma "$WINEPREFIX"
+    # Tahoma and Marlett, which every Windows has and a fresh prefix has not (tools/wine-fonts.sh).
+    "$root/tools/wine-fonts.sh" "$WINEPREFIX" || fail "cannot give the Wine prefix its fonts"
     # Wine passes no QT_* variable from the Unix environment: the tests' platform comes from the
     # prefix's own environment, and a -platform argument overrides it. The offscreen plugin reads
     # fonts from one folder only, Qt's own unless QT_QPA_FONTDIR names another: the system's.
@@ -247,14 +243,10 @@ smoke_test() {
     echo "$out"
 }
 
-# The unit and offscreen window tests, in Tahoma from the prefix's Fonts folder. Left out:
-#   tst_about, tst_mainwindow: text is laid out wider or narrower here than on Linux, and text
-#   boxes sized to it come out a few pixels off the layout.
-#   tst_drawnfonts, tst_windowpictures: Wine's Tahoma Bold has the regular strokes, so bold is not
-#   drawn bold there.
+# The unit tests and the window tests on the offscreen platform, in Tahoma from the prefix's Fonts
+# folder: the same tests, references included, as on Linux.
 test_windows() {
-    (cd "$build" && ctest --output-on-failure -j2 --timeout 900 -L '^(unit|gui)$' \
-        -E '^tst_(about|mainwindow|drawnfonts|windowpictures)$')
+    (cd "$build" && ctest --output-on-failure -j2 --timeout 900 -L '^(unit|gui)$')
 }
 
 test_windows_software() {
@@ -334,6 +326,25 @@ compare_results() {
     done
 }
 
+# The windows on Windows' own platform plugin, which under Wine draws on an X server: a server of
+# their own and a wineserver started under it. The screenshots they take go to docs/ by hand.
+test_windows_session() {
+    stop_wine
+    # shellcheck disable=SC2016
+    RAZ_SCREENSHOT_DIR="$build/screenshots" xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
+        bash -c 'timeout 30 wineserver -p || exit 1
+            # Wine starts its services with the first program and they keep its output open:
+            # started here, they do not keep ctest waiting for the output to end.
+            timeout 120 wineboot >/dev/null 2>&1 </dev/null || exit 1
+            # No window manager here: Wine draws the frames, as Windows does.
+            timeout 120 wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Decorated /d N /f \
+                >/dev/null 2>&1 || exit 1
+            (cd "$1" && ctest --output-on-failure --timeout 300 -L "^x11$")
+            status=$?
+            timeout 30 wineserver -k
+            exit $status' _ "$build" || fail "the windows on the windows platform failed"
+}
+
 # The packages installed, started and removed as a user would, in a Wine prefix of their own
 # (inside the build folder) on an X server.
 test_packages() {
@@ -359,5 +370,6 @@ phase "Windows tests under Wine" test_windows
 phase "Windows tests under Wine, software extended type" test_windows_software
 phase "native command-line tests against the Windows program" test_program_windows
 phase "Windows against native results" compare_results
+phase "Windows session under Wine on an X server" test_windows_session
 phase "Windows packages" "$root/tools/package-windows.sh" "$build"
 phase "Windows packages under Wine" test_packages
