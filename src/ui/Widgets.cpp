@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -525,6 +526,73 @@ void TStaticText::paintEvent(QPaintEvent* event) {
     painter.setClipRect(marked);
     painter.setPen(palette().color(group, QPalette::HighlightedText));
     painter.drawText(area, TextFlags(), m_text);
+}
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+std::vector<TEdit::Layer> TEdit::BeneathKey() const {
+    std::vector<Layer> key;
+    for (const QWidget* widget = this; widget;
+         widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        Layer layer{widget,
+                    mapTo(widget, QPoint(0, 0)),
+                    widget->size(),
+                    widget->style(),
+                    widget->palette().cacheKey(),
+                    int(widget->palette().currentColorGroup()),
+                    widget->font(),
+                    widget->isEnabled(),
+                    widget->autoFillBackground(),
+                    int(widget->backgroundRole()),
+                    int(widget->layoutDirection()),
+                    {},
+                    0};
+        // A group box draws its frame below its title, and draws it by these too.
+        if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+            layer.title = box->title();
+            layer.groupBoxState = int(box->isFlat()) | int(box->isCheckable()) << 1 |
+                                  int(box->isChecked()) << 2 | int(box->alignment()) << 3;
+        }
+        key.push_back(std::move(layer));
+    }
+    return key;
+}
+
+void TEdit::DrawBeneath() {
+    m_ratio = devicePixelRatioF();
+    m_beneath = QImage(size() * m_ratio, QImage::Format_ARGB32_Premultiplied);
+    m_beneath.setDevicePixelRatio(m_ratio);
+    m_beneath.fill(Qt::transparent);
+    std::vector<QWidget*> ancestors;
+    for (QWidget* widget = parentWidget(); widget;
+         widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        ancestors.push_back(widget);
+    }
+    QPainter painter(&m_beneath);
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+        QWidget* ancestor = *it;
+        // Only the window fills its background where no widget asks for it.
+        ancestor->render(
+            &painter, QPoint(0, 0), QRegion(QRect(mapTo(ancestor, QPoint(0, 0)), size())),
+            ancestor->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+}
+
+void TEdit::paintEvent(QPaintEvent* event) {
+    // Cleared, the field is drawn over its ancestors by Qt as any line edit is.
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        std::vector<Layer> key = BeneathKey();
+        if (m_beneath.isNull() || key != m_key || devicePixelRatioF() != m_ratio) {
+            m_key = std::move(key);
+            DrawBeneath();
+        }
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, m_beneath);
+    }
+    QLineEdit::paintEvent(event);
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Our small widget layer where Qt has no direct match: a text box that sizes itself to its text,
-// a picture drawn at its natural size, a tool button with a glyph and caption, and spin buttons
-// attached to a line edit.
+// a picture drawn at its natural size, a tool button with a glyph and caption, spin buttons
+// attached to a line edit, and a line edit that typing repaints alone.
 #pragma once
 
 #include <QFrame>
@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QToolButton;
 
@@ -49,6 +50,46 @@ void InstallAccessibility();
 void WriteText(QLineEdit* edit, const QString& text);
 
 }  // namespace ui
+
+// A line edit that paints every pixel of its rectangle, so that typing repaints the field alone
+// and not the group boxes and the window behind it. What its rounded corners let through is drawn
+// from a picture of its ancestors, each drawn by itself as Qt would draw it there, kept until the
+// field's place, size or pixel ratio or the style, palette, font, state or size of the field or
+// an ancestor changes. Nothing but its ancestors may lie beneath it.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // What the picture beneath depends on, for the field and each ancestor up to the window.
+    struct Layer {
+        const QWidget* widget;
+        QPoint fieldAt;
+        QSize size;
+        const QStyle* style;
+        qint64 palette;
+        int colourGroup;
+        QFont font;
+        bool enabled;
+        bool autoFill;
+        int backgroundRole;
+        int direction;
+        QString title;
+        int groupBoxState;
+        bool operator==(const Layer&) const = default;
+    };
+    std::vector<Layer> BeneathKey() const;
+    void DrawBeneath();
+
+    QImage m_beneath;
+    qreal m_ratio = 0;
+    std::vector<Layer> m_key;
+};
 
 // A one-line text. Either sized to its text (left and top stay; width = text width + 4,
 // height = line height + 4, again after every change of text) or of fixed size with the text
