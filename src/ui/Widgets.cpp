@@ -570,6 +570,15 @@ void TEdit::DrawBeneath() {
          widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
         ancestors.push_back(widget);
     }
+    for (const QPointer<QWidget>& watched : m_watched) {
+        if (watched) {
+            watched->removeEventFilter(this);
+        }
+    }
+    m_watched.assign(ancestors.begin(), ancestors.end());
+    for (QWidget* ancestor : ancestors) {
+        ancestor->installEventFilter(this);
+    }
     QPainter painter(&m_beneath);
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
         QWidget* ancestor = *it;
@@ -593,6 +602,36 @@ void TEdit::paintEvent(QPaintEvent* event) {
         painter.drawImage(0, 0, m_beneath);
     }
     QLineEdit::paintEvent(event);
+}
+
+bool TEdit::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+        case QEvent::EnabledChange:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::ActivationChange:
+        case QEvent::Resize:
+            update();
+            break;
+        case QEvent::Paint:
+            // Anything else the key holds, a group box's caption, shows when the ancestor
+            // repaints itself; the field follows in the next frame.
+            if (!m_key.empty() && BeneathKey() != m_key) {
+                update();
+            }
+            break;
+        default:
+            break;
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+// Qt moves an opaque widget by copying its pixels, corners and all, to the new place.
+void TEdit::moveEvent(QMoveEvent* event) {
+    QLineEdit::moveEvent(event);
+    update();
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QToolButton>
 #include <QWidget>
 #include <optional>
@@ -54,8 +55,10 @@ void WriteText(QLineEdit* edit, const QString& text);
 // A line edit that paints every pixel of its rectangle, so that typing repaints the field alone
 // and not the group boxes and the window behind it. What its rounded corners let through is drawn
 // from a picture of its ancestors, each drawn by itself as Qt would draw it there, kept until the
-// field's place, size or pixel ratio or the style, palette, font, state or size of the field or
-// an ancestor changes. Nothing but its ancestors may lie beneath it.
+// field's place, size or pixel ratio or the style, palette, font, state, size or group box
+// caption of the field or an ancestor changes. Qt repaints no opaque child when its parent
+// changes, so the field watches its ancestors for that. Nothing but its ancestors may lie beneath
+// it.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -64,6 +67,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the picture beneath depends on, for the field and each ancestor up to the window.
@@ -89,6 +94,7 @@ private:
     QImage m_beneath;
     qreal m_ratio = 0;
     std::vector<Layer> m_key;
+    std::vector<QPointer<QWidget>> m_watched;
 };
 
 // A one-line text. Either sized to its text (left and top stay; width = text width + 4,
