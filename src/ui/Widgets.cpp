@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -14,7 +15,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QResource>
+#include <QStyleOptionFrame>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QTextBoundaryFinder>
@@ -528,8 +531,62 @@ void TStaticText::paintEvent(QPaintEvent* event) {
     painter.drawText(area, TextFlags(), m_text);
 }
 
+namespace {
+
+// The application's style, except that a field's panel comes from the field's kept picture.
+class PanelStyle : public QProxyStyle {
+public:
+    explicit PanelStyle(const QString& key) : QProxyStyle(key) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        auto* field = element == PE_PanelLineEdit ? qobject_cast<const TEdit*>(widget) : nullptr;
+        if (field && field->testAttribute(Qt::WA_OpaquePaintEvent) && field->style() == this &&
+            option->rect == field->rect()) {
+            field->DrawPanel(baseStyle(), option, painter);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+// One for all fields, made when the first is; it lives as long as the application.
+QStyle* FieldStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new PanelStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setStyle(FieldStyle());
+}
+
+void TEdit::DrawPanel(const QStyle* style, const QStyleOption* option, QPainter* painter) const {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    const PanelKey key{m_beneathCount,
+                       option->rect,
+                       int(option->state),
+                       option->palette.cacheKey(),
+                       int(option->palette.currentColorGroup()),
+                       int(option->direction),
+                       frame ? frame->lineWidth : -1,
+                       frame ? int(frame->features) : -1};
+    if (m_panel.isNull() || key != m_panelKey) {
+        m_panelKey = key;
+        m_panel = m_beneath.copy();
+        QPainter panelPainter(&m_panel);
+        style->drawPrimitive(QStyle::PE_PanelLineEdit, option, &panelPainter, this);
+    }
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(0, 0, m_panel);
+    painter->restore();
 }
 
 std::vector<TEdit::Layer> TEdit::BeneathKey() const {
@@ -561,6 +618,7 @@ std::vector<TEdit::Layer> TEdit::BeneathKey() const {
 }
 
 void TEdit::DrawBeneath() {
+    ++m_beneathCount;
     m_ratio = devicePixelRatioF();
     m_beneath = QImage(size() * m_ratio, QImage::Format_ARGB32_Premultiplied);
     m_beneath.setDevicePixelRatio(m_ratio);
@@ -597,9 +655,12 @@ void TEdit::paintEvent(QPaintEvent* event) {
             m_key = std::move(key);
             DrawBeneath();
         }
-        QPainter painter(this);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, m_beneath);
+        // The stand-in style draws the panel over it, and with it this picture.
+        if (style() != FieldStyle()) {
+            QPainter painter(this);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(0, 0, m_beneath);
+        }
     }
     QLineEdit::paintEvent(event);
 }

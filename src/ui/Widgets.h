@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class QStyleOption;
 class QToolButton;
 
 namespace ui {
@@ -58,12 +59,15 @@ void WriteText(QLineEdit* edit, const QString& text);
 // field's place, size or pixel ratio or the style, palette, font, state, size or group box
 // caption of the field or an ancestor changes. Qt repaints no opaque child when its parent
 // changes, so the field watches its ancestors for that. Nothing but its ancestors may lie beneath
-// it.
+// it. The field's panel, the same for every text, is kept as a picture too, drawn over that of
+// its ancestors by the application's style through a stand-in style that only the field uses.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
     explicit TEdit(QWidget* parent = nullptr);
+    // Draws the panel as the style would, from the kept picture; for the stand-in style.
+    void DrawPanel(const QStyle* style, const QStyleOption* option, QPainter* painter) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -88,13 +92,28 @@ private:
         int groupBoxState;
         bool operator==(const Layer&) const = default;
     };
+    // What the panel depends on besides the picture beneath.
+    struct PanelKey {
+        quint64 beneath = 0;
+        QRect rect;
+        int state = 0;
+        qint64 palette = 0;
+        int colourGroup = 0;
+        int direction = 0;
+        int lineWidth = 0;
+        int features = 0;
+        bool operator==(const PanelKey&) const = default;
+    };
     std::vector<Layer> BeneathKey() const;
     void DrawBeneath();
 
     QImage m_beneath;
+    quint64 m_beneathCount = 0;  // pictures beneath drawn so far
     qreal m_ratio = 0;
     std::vector<Layer> m_key;
     std::vector<QPointer<QWidget>> m_watched;
+    mutable QImage m_panel;
+    mutable PanelKey m_panelKey;
 };
 
 // A one-line text. Either sized to its text (left and top stay; width = text width + 4,

@@ -53,17 +53,21 @@ QImage Shown(QWidget* window) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// The window as Qt draws it when the input fields are plain line edits, with their ancestors
-// painted beneath them; the fields are made opaque again afterwards.
+// The window as Qt draws it when the input fields are plain line edits, in the application's
+// style, with their ancestors painted beneath them; the fields are restored afterwards.
 std::pair<QImage, QImage> AsPlainFields(QWidget* window) {
     const QList<TEdit*> fields = window->findChildren<TEdit*>();
+    QList<QStyle*> styles;
     for (TEdit* field : fields) {
+        styles << field->style();
         field->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        field->setStyle(nullptr);
     }
     window->repaint();
     std::pair<QImage, QImage> pictures{Drawn(window), Shown(window)};
-    for (TEdit* field : fields) {
-        field->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        fields[i]->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        fields[i]->setStyle(styles[i]);
     }
     window->repaint();
     return pictures;
