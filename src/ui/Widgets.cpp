@@ -541,8 +541,7 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         auto* field = element == PE_PanelLineEdit ? qobject_cast<const TEdit*>(widget) : nullptr;
-        if (field && field->testAttribute(Qt::WA_OpaquePaintEvent) && field->style() == this &&
-            option->rect == field->rect()) {
+        if (field && field->testAttribute(Qt::WA_OpaquePaintEvent) && field->style() == this) {
             field->DrawPanel(baseStyle(), option, painter);
             return;
         }
@@ -606,7 +605,7 @@ std::vector<TEdit::Layer> TEdit::BeneathKey() const {
                     int(widget->layoutDirection()),
                     {},
                     0};
-        // A group box draws its frame below its title, and draws it by these too.
+        // Where a group box draws its frame depends on its caption and these.
         if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
             layer.title = box->title();
             layer.groupBoxState = int(box->isFlat()) | int(box->isCheckable()) << 1 |
