@@ -556,7 +556,7 @@ QStyle* FieldStyle() {
         style = new PanelStyle(QApplication::style()->name());
         style->setParent(qApp);
     }
-    return style;
+    return style.data();
 }
 
 }  // namespace
