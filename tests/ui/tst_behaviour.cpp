@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's handlers and chains, driven through the real widgets and real message
 // boxes: live recalculation, blanking, the key filter, presets, the skip-check box, languages,
-// the hidden flag, closing.
+// the hidden flag, closing, and which widgets a key repaints.
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 
 #include "GuiTestSupport.h"
@@ -804,6 +805,59 @@ private slots:
         QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
         f.Edit("Edit3")->setText("11");
         QCOMPARE(result->SelectedText(), QString());
+    }
+
+    // A key repaints the field and the result boxes whose text or colour it changed, nothing
+    // else: not the frames and the window behind the field, not the spin buttons.
+    void aKeyRepaintsOnlyWhatChanged_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("selectFrom");
+        QTest::addColumn<int>("selectTo");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("angle 10 to 50") << "Edit3" << 0 << 1 << "5";
+        QTest::newRow("separator after the angle, same value") << "Edit3" << 2 << 2 << ",";
+        QTest::newRow("length 1000 to 9000") << "Edit2" << 0 << 1 << "9";
+        QTest::newRow("diameter 20 to 10") << "Edit1" << 0 << 1 << "1";
+    }
+    void aKeyRepaintsOnlyWhatChanged() {
+        QFETCH(QString, field);
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectTo);
+        QFETCH(QString, typed);
+        Fixture f;
+        f.Arm();
+        QLineEdit* edit = f.Edit(qPrintable(field));
+        edit->setFocus();
+        edit->setSelection(selectFrom, selectTo - selectFrom);
+        QTest::qWait(50);
+        const char* const results[] = {"StaticText4", "StaticText5", "StaticText10"};
+        QMap<QString, std::pair<QString, QColor>> before;
+        for (const char* name : results) {
+            before[name] = {f.Shown(name), f.Get(name)->palette().color(QPalette::Window)};
+        }
+
+        struct PaintWatch : QObject {
+            QSet<QString> painted;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Paint) {
+                    painted << watched->objectName();
+                }
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        QTest::keyClicks(edit, typed);
+        QTest::qWait(50);
+        qApp->removeEventFilter(&watch);
+
+        QSet<QString> expected{field};
+        for (const char* name : results) {
+            if (before[name] !=
+                std::pair{f.Shown(name), f.Get(name)->palette().color(QPalette::Window)}) {
+                expected << name;
+            }
+        }
+        QCOMPARE(watch.painted, expected);
     }
 
     void closingEndsTheWindow_data() {

@@ -2,7 +2,10 @@
 // The two windows as drawn, pixel by pixel, against reference pictures kept beside the tests:
 // the main window at start-up, with results in English and German, with a red verdict and with
 // the check switched off, and the About dialog. A small tolerance lets through what a different
-// rasteriser (another CPU, an emulator) changes in the last bits of anti-aliased edges.
+// rasteriser (another CPU, an emulator) changes in the last bits of anti-aliased edges. The input
+// fields, which draw what lies beneath their corners themselves, are held without tolerance to
+// what Qt draws for plain line edits, in the main window and in a window made for changing what
+// lies beneath them.
 //
 // tools/redraw-references.sh redraws the pictures after a wanted change of looks and writes an
 // image of each difference for a human to look at; a failing run writes the picture it got and
@@ -10,10 +13,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "About.h"
 #include "GuiTestSupport.h"
@@ -29,6 +37,40 @@ namespace {
 
 QImage Drawn(QWidget* window) {
     return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Lets the window repaint what the last steps changed and hand the frame to the window system.
+void Settle() {
+    QApplication::processEvents();
+    QTest::qWait(50);
+}
+
+// What the window system was last given: the frame as built up by repaints of single widgets.
+QImage Shown(QWidget* window) {
+    return window->screen()
+        ->grabWindow(window->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The window as Qt draws it when the input fields are plain line edits, in the application's
+// style, with their ancestors painted beneath them; the fields are restored afterwards.
+std::pair<QImage, QImage> AsPlainFields(QWidget* window) {
+    const QList<TEdit*> fields = window->findChildren<TEdit*>();
+    QList<QStyle*> styles;
+    for (TEdit* field : fields) {
+        styles << field->style();
+        field->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        field->setStyle(nullptr);
+    }
+    window->repaint();
+    std::pair<QImage, QImage> pictures{Drawn(window), Shown(window)};
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        fields[i]->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        fields[i]->setStyle(styles[i]);
+    }
+    window->repaint();
+    return pictures;
 }
 
 // The main window in a state reached the way a user gets there, by the program's own handlers.
@@ -53,6 +95,25 @@ void Enter(TForm1& w, const QString& diameter, const QString& length, const QStr
 
 Q_DECLARE_METATYPE(Steps)
 Q_DECLARE_METATYPE(std::function<void(QWidget&)>)
+
+// Nested group boxes with an input field inside, as in the main window.
+struct NestedField {
+    std::unique_ptr<QStyle> style;  // outlives the window that may use it
+    QWidget window;
+    QGroupBox* outer = new QGroupBox(QStringLiteral("Outer"), &window);
+    QGroupBox* inner = new QGroupBox(QStringLiteral("Inner"), outer);
+    TEdit* field = new TEdit(inner);
+
+    NestedField() {
+        window.resize(240, 160);
+        outer->setGeometry(8, 8, 220, 140);
+        inner->setGeometry(8, 24, 200, 100);
+        field->setGeometry(16, 32, 57, 24);
+        field->setText(QStringLiteral("1000"));
+    }
+};
+using Change = std::function<void(NestedField&)>;
+Q_DECLARE_METATYPE(Change)
 
 class TestWindowPictures : public QObject {
     Q_OBJECT
@@ -120,6 +181,141 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(Drawn(&w), first);
         Check(first, QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // The input fields paint what lies beneath their corners themselves; every pixel must be
+    // what Qt draws for a plain line edit over its ancestors, in the picture taken of the window
+    // and in the frame built up by single repaints, focused, disabled, after typing.
+    void inputFieldsAsPlainLineEdits_data() {
+        QTest::addColumn<Steps>("steps");
+        QTest::newRow("start, Edit1 focused") << Steps([](TForm1&) {});
+        QTest::newRow("Edit3 focused") << Steps([](TForm1& w) { Edit(w, "Edit3")->setFocus(); });
+        QTest::newRow("own values: Edit5 and Edit6 enabled") << Steps([](TForm1& w) {
+            Click(w, "RadioButton3");
+            Click(w, "RadioButton5");
+            Edit(w, "Edit6")->setFocus();
+        });
+        QTest::newRow("disabled again") << Steps([](TForm1& w) {
+            Click(w, "RadioButton3");
+            Click(w, "RadioButton5");
+            QApplication::processEvents();
+            Click(w, "RadioButton1");
+            Click(w, "RadioButton4");
+        });
+        QTest::newRow("check off, frame greyed") << Steps([](TForm1& w) {
+            Click(w, "CheckBox1");
+            Edit(w, "Edit5")->setFocus();
+        });
+        QTest::newRow("typed while armed") << Steps([](TForm1& w) {
+            Enter(w, "20", "1000", "10");
+            QLineEdit* angle = Edit(w, "Edit3");
+            angle->setFocus();
+            angle->setSelection(0, 1);
+            QApplication::processEvents();
+            QTest::keyClick(w.windowHandle(), '5');
+        });
+        QTest::newRow("English, window inactive") << Steps([](TForm1& w) {
+            Click(w, "SpeedButton1");
+            auto* other = new QWidget;
+            other->setAttribute(Qt::WA_DeleteOnClose);
+            ShowActive(other);
+            QApplication::processEvents();
+            QVERIFY(!w.isActiveWindow());
+        });
+    }
+    void inputFieldsAsPlainLineEdits() {
+        QFETCH(Steps, steps);
+        TForm1 w;
+        w.SetDecimalSeparator(u',');
+        ShowActive(&w);
+        QCOMPARE(w.findChildren<TEdit*>().size(), 5);
+        steps(w);
+        Settle();
+        const QImage drawn = Drawn(&w);
+        const QImage shown = Shown(&w);
+        const auto [plainDrawn, plainShown] = AsPlainFields(&w);
+        QCOMPARE(drawn, plainDrawn);
+        QCOMPARE(shown, plainShown);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != &w) {
+                window->close();
+            }
+        }
+    }
+
+    // Nothing but its ancestors lies beneath an input field (its corners show only them), in
+    // either language, with every field enabled.
+    void nothingBeneathTheFields() {
+        TForm1 w;
+        ShowActive(&w);
+        Click(w, "RadioButton3");
+        Click(w, "RadioButton5");
+        for (const char* language : {"SpeedButton2", "SpeedButton1"}) {
+            Click(w, language);
+            QApplication::processEvents();
+            for (TEdit* field : w.findChildren<TEdit*>()) {
+                const QRect place(field->mapTo(&w, QPoint(0, 0)), field->size());
+                for (QWidget* other : w.findChildren<QWidget*>()) {
+                    const bool related = other->isAncestorOf(field) || field->isAncestorOf(other);
+                    if (other == field || related || !other->isVisible() || other->isWindow()) {
+                        continue;
+                    }
+                    const QRect otherPlace(other->mapTo(&w, QPoint(0, 0)), other->size());
+                    QVERIFY2(!otherPlace.intersects(place),
+                             qPrintable(other->objectName() + QStringLiteral(" overlaps ") +
+                                        field->objectName()));
+                }
+            }
+        }
+    }
+
+    // The picture beneath a field is drawn again when what it shows changes; a field that kept
+    // the old one would show the old corners.
+    void fieldFollowsWhatLiesBeneath_data() {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("window colour") << Change([](NestedField& f) {
+            QPalette palette = f.window.palette();
+            palette.setColor(QPalette::Window, QColor(200, 120, 40));
+            f.window.setPalette(palette);
+        });
+        QTest::newRow("inner box fills its colour, field's own palette set")
+            << Change([](NestedField& f) {
+                   QPalette own = f.field->palette();
+                   own.setColor(QPalette::Base, Qt::yellow);
+                   f.field->setPalette(own);
+                   QApplication::processEvents();
+                   QPalette palette = f.inner->palette();
+                   palette.setColor(QPalette::Window, QColor(40, 80, 200));
+                   f.inner->setPalette(palette);
+                   f.inner->setAutoFillBackground(true);
+               });
+        QTest::newRow("field moved onto the frame")
+            << Change([](NestedField& f) { f.field->move(-4, 8); });
+        QTest::newRow("inner box moved, field onto the outer frame")
+            << Change([](NestedField& f) { f.inner->move(-16, f.inner->y()); });
+        QTest::newRow("inner box's caption removed, field on its top line")
+            << Change([](NestedField& f) {
+                   f.field->move(16, 2);
+                   Settle();
+                   f.inner->setTitle(QString());
+               });
+        QTest::newRow("outer box's own style") << Change([](NestedField& f) {
+            f.style.reset(QStyleFactory::create(QStringLiteral("Windows")));
+            f.outer->setStyle(f.style.get());
+        });
+    }
+    void fieldFollowsWhatLiesBeneath() {
+        QFETCH(Change, change);
+        NestedField f;
+        ShowActive(&f.window);
+        QApplication::processEvents();
+        change(f);
+        Settle();
+        const QImage drawn = Drawn(&f.window);
+        const QImage shown = Shown(&f.window);
+        const auto [plainDrawn, plainShown] = AsPlainFields(&f.window);
+        QCOMPARE(drawn, plainDrawn);
+        QCOMPARE(shown, plainShown);
     }
 
     void aboutDialog() {
