@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -197,6 +198,8 @@ int main(int argc, char* argv[]) {
     qunsetenv("QT_QPA_PLATFORM");
     app::ChooseWindowsFontEngine({});
     QApplication application(argc, argv);
+    // The program's own icon, as its entry sets it, in the title bars of the screenshots.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/Icon.png")));
     TestWindowsPlatform test;
     return QTest::qExec(&test, argc, argv);
 }
