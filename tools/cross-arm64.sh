@@ -22,29 +22,16 @@ phase() {
 }
 
 install_missing() {
-    "$root/tools/ensure-deps.sh"
-    local sudo=""
-    [[ $(id -u) -eq 0 ]] || sudo=sudo
-    local updated=false
     if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        local sudo=""
+        [[ $(id -u) -eq 0 ]] || sudo=sudo
         $sudo dpkg --add-architecture arm64
-        $sudo apt-get update -qq
-        updated=true
     fi
     # Qt's offscreen and xcb plugins are only recommended by its libraries, and the Wayland one is
     # for the Wayland test; the X11 headers are for the session test, built for arm64 like every test.
-    local packages=(crossbuild-essential-arm64 qemu-user qt6-base-dev:arm64 qt6-qpa-plugins:arm64
-        qt6-wayland:arm64 libgl-dev:arm64 libmpfr-dev:arm64 libgmp-dev:arm64 libx11-dev:arm64)
-    local missing=()
-    for pkg in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$pkg")
-    done
-    if ((${#missing[@]})); then
-        $updated || $sudo apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-            "${missing[@]}"
-    fi
+    "$root/tools/ensure-deps.sh" crossbuild-essential-arm64 qemu-user qt6-base-dev:arm64 \
+        qt6-qpa-plugins:arm64 qt6-wayland:arm64 libgl-dev:arm64 libmpfr-dev:arm64 \
+        libgmp-dev:arm64 libx11-dev:arm64
 }
 
 build_native() {

@@ -34,21 +34,8 @@ fail() {
 }
 
 install_missing() {
-    "$root/tools/ensure-deps.sh"
-    local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-        wine wine64 nsis ninja-build dpkg-dev xz-utils zip unzip)
-    local missing=()
-    for pkg in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$pkg")
-    done
-    if ((${#missing[@]})); then
-        local sudo=""
-        [[ $(id -u) -eq 0 ]] || sudo=sudo
-        $sudo apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-            "${missing[@]}"
-    fi
+    "$root/tools/ensure-deps.sh" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+        binutils-mingw-w64-x86-64 wine wine64 nsis ninja-build dpkg-dev xz-utils zip unzip
 }
 
 # What Qt is built with. Every module and feature the program does not use is left out: the

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in debian-packages.txt that are missing.
+# Installs the Debian packages listed in debian-packages.txt, and those named as arguments, that
+# are missing.
+#   tools/ensure-deps.sh [package...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-missing=()
+wanted=("$@")
 while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    wanted+=("$pkg")
 done <"$here/debian-packages.txt"
+missing=()
+for pkg in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
 if ((${#missing[@]})); then
     sudo=""
     [[ $(id -u) -eq 0 ]] || sudo=sudo
