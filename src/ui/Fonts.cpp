@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace ui {
 
@@ -83,7 +84,12 @@ void LoadFonts() {
     }
     QFile bold(QString::fromLatin1(kBoldFile));
     if (bold.open(QIODevice::ReadOnly)) {
-        QFontDatabase::addApplicationFontFromData(BoldDrawnBold(bold.readAll()));
+        // A buffer of the file's size: QIODevice's reads grow theirs to about twice that, and the
+        // font database keeps the buffer as long as the program runs.
+        QByteArray data(bold.size(), Qt::Uninitialized);
+        if (bold.read(data.data(), data.size()) == data.size()) {
+            QFontDatabase::addApplicationFontFromData(BoldDrawnBold(std::move(data)));
+        }
     }
 #endif
 }
