@@ -72,33 +72,38 @@ QChar ReadDecimalSeparator() {
     return symbol.isEmpty() ? QChar(u'.') : symbol[0];
 }
 
-bool DisplayGiven([[maybe_unused]] const QStringList& arguments) {
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    return true;
-#else
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (!qEnvironmentVariableIsEmpty(variable)) {
-            return true;
-        }
+namespace {
+
+// Whether the user names the platform: QT_QPA_PLATFORM, or a -platform option with its value (the
+// toolkit ignores the option without one).
+[[maybe_unused]] bool PlatformNamed(const QStringList& arguments) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        return true;
     }
-    // The last argument names no platform: the toolkit ignores an option without its value.
     for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == u"-platform" || arguments[i] == u"--platform") {
             return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool DisplayGiven([[maybe_unused]] const QStringList& arguments) {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return true;
+#else
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || PlatformNamed(arguments);
 #endif
 }
 
 void ChooseWindowsFontEngine([[maybe_unused]] const QStringList& arguments) {
 #ifdef Q_OS_WIN
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ||
-        arguments.contains(QStringLiteral("-platform")) ||
-        arguments.contains(QStringLiteral("--platform"))) {
-        return;
+    if (!PlatformNamed(arguments)) {
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
     }
-    qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
 #endif
 }
 
