@@ -131,22 +131,26 @@ QString ResourcePath(const QString& name, bool doubleSize) {
     return QStringLiteral(":/pictures/") + file;
 }
 
-// The pictures are uncompressed 24-bit bitmaps, rows bottom-up. Read straight from the
-// resource, they skip the generic image reader, which probes the format and converts pixel by
-// pixel; anything else still goes through it. A null image: no such resource.
-QImage ReadBitmap(const QString& path) {
-    const QResource resource(path);
-    if (!resource.isValid()) {
-        return {};
-    }
-    const QByteArray bytes = resource.uncompressedData();
+// The pictures are uncompressed 24-bit bitmaps, rows bottom-up, stored uncompressed in the
+// program: they are read where they lie, and skip the generic image reader, which probes the
+// format and converts pixel by pixel.
+struct Bitmap24 {
+    QByteArray bytes;             // the resource's own bytes, not a copy
+    const uchar* rows = nullptr;  // the first row stored: the picture's bottom row
+    int width = 0;
+    int height = 0;
+    qsizetype stride = 0;
+};
+
+// False for a bitmap of any other kind; `bytes` still holds the resource.
+bool ReadBitmap24(const QByteArray& bytes, Bitmap24& bitmap) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     constexpr qsizetype kHeaders = 54;
     if (bytes.size() < kHeaders || !bytes.startsWith("BM") ||
         qFromLittleEndian<quint32>(data + 14) != 40 ||  // BITMAPINFOHEADER
         qFromLittleEndian<quint16>(data + 28) != 24 ||  // bits per pixel
         qFromLittleEndian<quint32>(data + 30) != 0) {   // BI_RGB
-        return QImage::fromData(bytes);
+        return false;
     }
     const quint32 offset = qFromLittleEndian<quint32>(data + 10);
     const qint32 width = qFromLittleEndian<qint32>(data + 18);
@@ -154,16 +158,35 @@ QImage ReadBitmap(const QString& path) {
     const qint64 stride = (qint64{width} * 3 + 3) / 4 * 4;
     if (width <= 0 || height <= 0 || width > 0x4000 || height > 0x4000 ||
         offset + stride * height > bytes.size()) {
-        return QImage::fromData(bytes);
+        return false;
     }
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        const uchar* in = data + offset + stride * (height - 1 - y);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, in += 3) {
+    bitmap = {bytes, data + offset, width, height, stride};
+    return true;
+}
+
+// The picture's rows from `top` on, columns from `left` on, into `into` from its first row.
+void DecodeRows(const Bitmap24& bitmap, int top, int left, int rows, QImage& into) {
+    for (int y = 0; y < rows; ++y) {
+        const uchar* in = bitmap.rows + bitmap.stride * (bitmap.height - 1 - top - y) + 3 * left;
+        auto* out = reinterpret_cast<QRgb*>(into.scanLine(y));
+        for (int x = 0; x < into.width(); ++x, in += 3) {
             out[x] = qRgb(in[2], in[1], in[0]);
         }
     }
+}
+
+// A null image: no such resource.
+QImage ReadBitmap(const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid()) {
+        return {};
+    }
+    Bitmap24 bitmap;
+    if (!ReadBitmap24(resource.uncompressedData(), bitmap)) {
+        return QImage::fromData(resource.uncompressedData());
+    }
+    QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+    DecodeRows(bitmap, 0, 0, bitmap.height, image);
     return image;
 }
 
@@ -200,6 +223,31 @@ QPixmap LoadGlyph(const QString& name, qreal devicePixelRatio) {
         }
     }
     return QPixmap::fromImage(image);
+}
+
+bool DrawPictureInBands(QPainter& painter, const QString& name, const QRect& area,
+                        qreal devicePixelRatio) {
+    if (devicePixelRatio != 1.0) {
+        return false;
+    }
+    const QResource resource(ResourcePath(name, false));
+    Bitmap24 bitmap;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+        !ReadBitmap24(resource.uncompressedData(), bitmap)) {
+        return false;
+    }
+    const QRect pixels = area & QRect(0, 0, bitmap.width, bitmap.height);
+    if (pixels.isEmpty()) {
+        return true;
+    }
+    constexpr int kBandRows = 32;
+    QImage band(pixels.width(), std::min(kBandRows, pixels.height()), QImage::Format_RGB32);
+    for (int top = pixels.top(); top <= pixels.bottom(); top += band.height()) {
+        const int rows = std::min(band.height(), pixels.bottom() + 1 - top);
+        DecodeRows(bitmap, top, pixels.left(), rows, band);
+        painter.drawImage(QPoint(pixels.left(), top), band, QRect(0, 0, pixels.width(), rows));
+    }
+    return true;
 }
 
 void CachedPicture::SetName(const QString& name) {
@@ -701,9 +749,12 @@ void TImage::setPicture(const QString& name) {
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture.For(devicePixelRatioF()));
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (!ui::DrawPictureInBands(painter, m_picture.Name(), event->rect(), ratio)) {
+        painter.drawPixmap(0, 0, m_picture.For(ratio));
+    }
 }
 
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class QPainter;
 class QStyleOption;
 class QToolButton;
 
@@ -22,6 +23,12 @@ namespace ui {
 
 // A picture from the program's resources, crisp on high-DPI screens when a "@2x" file exists.
 QPixmap LoadPicture(const QString& name, qreal devicePixelRatio);
+
+// Draws the part `area` of a picture on a device of pixel ratio 1 a band of rows at a time, from
+// the resource where it lies: the whole picture is never held decoded. False, and nothing drawn,
+// at any other ratio, for a compressed resource or for a picture that is not a 24-bit bitmap.
+bool DrawPictureInBands(QPainter& painter, const QString& name, const QRect& area,
+                        qreal devicePixelRatio);
 
 // A glyph whose bottom-left pixel's colour is transparent.
 QPixmap LoadGlyph(const QString& name, qreal devicePixelRatio);

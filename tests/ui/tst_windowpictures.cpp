@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -357,6 +358,53 @@ private slots:
         QCOMPARE(got.devicePixelRatio(), ratio);
         QCOMPARE(got.toImage().convertToFormat(QImage::Format_RGB32),
                  expected.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A picture box draws its picture from the resource a band of rows at a time, and only the
+    // part a repaint asks for: whole or in part, what it draws is Qt's reading of the file,
+    // without tolerance, and nothing outside the part.
+    void pictureBoxDrawsAsQtReadsIt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("part");  // empty: the whole box
+        for (const char* name : {"Image1.bmp", "Image2.bmp", "Image3.bmp", "Image4.bmp"}) {
+            QTest::addRow("%s, whole", name) << QString::fromLatin1(name) << QRect();
+            // Odd edges, across band edges, and past the picture's right and bottom.
+            QTest::addRow("%s, in part", name) << QString::fromLatin1(name) << QRect(7, 5, 400, 61);
+        }
+    }
+    void pictureBoxDrawsAsQtReadsIt() {
+        QFETCH(QString, name);
+        QFETCH(QRect, part);
+        TImage box;
+        box.setPicture(name);
+        // On a high-DPI screen (QT_SCALE_FACTOR=2) the box draws the doubled picture.
+        const qreal ratio = box.devicePixelRatioF();
+        QString file = name;
+        if (ratio > 1.0) {
+            file.replace(QStringLiteral(".bmp"), QStringLiteral("@2x.bmp"));
+        }
+        QImage picture(QStringLiteral(":/pictures/") + file);
+        QVERIFY(!picture.isNull());
+        picture.setDevicePixelRatio(ratio > 1.0 ? 2.0 : 1.0);
+        // The box is larger than its picture.
+        box.resize(picture.deviceIndependentSize().toSize() + QSize(9, 4));
+        const QRect region = part.isEmpty() ? box.rect() : part & box.rect();
+
+        const auto paper = [&] {
+            QImage image(box.size() * ratio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(QColor(0x12, 0x34, 0x56));
+            return image;
+        };
+        QImage got = paper();
+        box.render(&got, region.topLeft(), QRegion(region), QWidget::RenderFlags());
+        QImage expected = paper();
+        {
+            QPainter painter(&expected);
+            painter.setClipRect(region);
+            painter.drawImage(0, 0, picture);
+        }
+        QCOMPARE(got, expected);
     }
 
     // The tolerance is no blindfold: small faults of looks fail the comparison.
