@@ -102,6 +102,41 @@ bool TypesText(const QKeyEvent& key) {
     return first.isPrint() || first.isSurrogate() || first.category() == QChar::Other_PrivateUse;
 }
 
+// While the window is built from its layout file, gives each widget the file sets a font the
+// font the layout was measured with (pixel heights, vertical hinting) the moment it is set, so
+// that no widget lays out its text in a font it does not keep: each font engine Qt sets up,
+// which costs it a font match against every installed font, is one that draws.
+class LaidOutFonts : public QObject {
+public:
+    LaidOutFonts() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LaidOutFonts() override { QCoreApplication::instance()->removeEventFilter(this); }
+    LaidOutFonts(const LaidOutFonts&) = delete;
+    LaidOutFonts& operator=(const LaidOutFonts&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FontChange || !watched->isWidgetType()) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->testAttribute(Qt::WA_SetFont)) {
+            return false;
+        }
+        QFont font = widget->font();
+        if (font.pixelSize() <= 0) {
+            font.setPixelSize(qRound(font.pointSizeF() * kLayoutPixelsPerPoint));
+        }
+        font = ui::AsLaidOut(font);
+        if (font == widget->font() && font.pixelSize() == widget->font().pixelSize()) {
+            return false;
+        }
+        // The widget and its children learn of the font they keep; the change to the font the
+        // file gave, which nothing has seen yet, goes no further.
+        widget->setFont(font);
+        return true;
+    }
+};
+
 // Menu captions carry access keys; the plain caption is kept beside them.
 const char* const kCaptionProperty = "caption";
 
@@ -123,7 +158,10 @@ QString WithAccessKey(const QString& caption, QSet<QChar>& used) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()) {
     ui::LoadFonts();
     ui::InstallAccessibility();
-    ui->setupUi(this);
+    {
+        const LaidOutFonts laidOut;
+        ui->setupUi(this);
+    }
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -159,19 +197,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 
 TForm1::~TForm1() = default;
 
+// The fonts the layout file sets are made pixel fonts as they are set (LaidOutFonts).
 void TForm1::ApplyPixelFonts() {
-    QList<QWidget*> widgets = findChildren<QWidget*>();
-    widgets.prepend(this);
-    for (QWidget* widget : widgets) {
-        if (!widget->testAttribute(Qt::WA_SetFont)) {
-            continue;
-        }
-        QFont font = widget->font();
-        if (font.pixelSize() <= 0) {
-            font.setPixelSize(qRound(font.pointSizeF() * kLayoutPixelsPerPoint));
-        }
-        widget->setFont(ui::AsLaidOut(font));
-    }
     // Drop-down menus are windows of their own and take no font from the bar they belong to;
     // they would show the desktop's default face.
     for (QMenu* menu : {ui->Datei1, ui->Language1, ui->Hilfe1}) {
