@@ -610,7 +610,6 @@ QStyle* FieldStyle() {
 }  // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setStyle(FieldStyle());
 }
 
@@ -664,12 +663,7 @@ std::vector<TEdit::Layer> TEdit::BeneathKey() const {
     return key;
 }
 
-void TEdit::DrawBeneath() {
-    ++m_beneathCount;
-    m_ratio = devicePixelRatioF();
-    m_beneath = QImage(size() * m_ratio, QImage::Format_ARGB32_Premultiplied);
-    m_beneath.setDevicePixelRatio(m_ratio);
-    m_beneath.fill(Qt::transparent);
+std::vector<QWidget*> TEdit::WatchAncestors() {
     std::vector<QWidget*> ancestors;
     for (QWidget* widget = parentWidget(); widget;
          widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
@@ -684,6 +678,16 @@ void TEdit::DrawBeneath() {
     for (QWidget* ancestor : ancestors) {
         ancestor->installEventFilter(this);
     }
+    return ancestors;
+}
+
+void TEdit::DrawBeneath() {
+    ++m_beneathCount;
+    m_ratio = devicePixelRatioF();
+    m_beneath = QImage(size() * m_ratio, QImage::Format_ARGB32_Premultiplied);
+    m_beneath.setDevicePixelRatio(m_ratio);
+    m_beneath.fill(Qt::transparent);
+    const std::vector<QWidget*> ancestors = WatchAncestors();
     QPainter painter(&m_beneath);
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
         QWidget* ancestor = *it;
@@ -695,6 +699,21 @@ void TEdit::DrawBeneath() {
 }
 
 void TEdit::paintEvent(QPaintEvent* event) {
+    if (!m_painted) {
+        // Qt has painted the ancestors beneath the field for this frame already; making the
+        // pictures now would draw them all again on the way to the window's first frame.
+        m_painted = true;
+        // Opaque, the field is no longer repainted with its ancestors: from then on it watches
+        // them.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                WatchAncestors();
+                m_key = BeneathKey();  // what Qt drew beneath it, for the watch to compare with
+                setAttribute(Qt::WA_OpaquePaintEvent);
+            },
+            Qt::QueuedConnection);
+    }
     // Cleared, the field is drawn over its ancestors by Qt as any line edit is.
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
         std::vector<Layer> key = BeneathKey();

@@ -68,6 +68,8 @@ void WriteText(QLineEdit* edit, const QString& text);
 // changes, so the field watches its ancestors for that. Nothing but its ancestors may lie beneath
 // it. The field's panel, the same for every text, is kept as a picture too, drawn over that of
 // its ancestors by the application's style through a stand-in style that only the field uses.
+// The field's first paint, which comes with the window's first frame, is Qt's own, over the
+// ancestors Qt paints beneath it; the pictures are made at its next paint.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -112,6 +114,8 @@ private:
         bool operator==(const PanelKey&) const = default;
     };
     std::vector<Layer> BeneathKey() const;
+    // The ancestors up to the window, now watched for changes.
+    std::vector<QWidget*> WatchAncestors();
     void DrawBeneath();
 
     QImage m_beneath;
@@ -121,6 +125,7 @@ private:
     std::vector<QPointer<QWidget>> m_watched;
     mutable QImage m_panel;
     mutable PanelKey m_panelKey;
+    bool m_painted = false;
 };
 
 // A one-line text. Either sized to its text (left and top stay; width = text width + 4,

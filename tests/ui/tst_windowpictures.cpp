@@ -273,14 +273,16 @@ private slots:
     // The picture beneath a field is drawn again when what it shows changes; a field that kept
     // the old one would show the old corners.
     void fieldFollowsWhatLiesBeneath_data() {
+        QTest::addColumn<Change>("before");  // before the window is first shown
         QTest::addColumn<Change>("change");
-        QTest::newRow("window colour") << Change([](NestedField& f) {
+        const Change nothing = [](NestedField&) {};
+        QTest::newRow("window colour") << nothing << Change([](NestedField& f) {
             QPalette palette = f.window.palette();
             palette.setColor(QPalette::Window, QColor(200, 120, 40));
             f.window.setPalette(palette);
         });
         QTest::newRow("inner box fills its colour, field's own palette set")
-            << Change([](NestedField& f) {
+            << nothing << Change([](NestedField& f) {
                    QPalette own = f.field->palette();
                    own.setColor(QPalette::Base, Qt::yellow);
                    f.field->setPalette(own);
@@ -291,23 +293,29 @@ private slots:
                    f.inner->setAutoFillBackground(true);
                });
         QTest::newRow("field moved onto the frame")
-            << Change([](NestedField& f) { f.field->move(-4, 8); });
+            << nothing << Change([](NestedField& f) { f.field->move(-4, 8); });
         QTest::newRow("inner box moved, field onto the outer frame")
-            << Change([](NestedField& f) { f.inner->move(-16, f.inner->y()); });
+            << nothing << Change([](NestedField& f) { f.inner->move(-16, f.inner->y()); });
         QTest::newRow("inner box's caption removed, field on its top line")
-            << Change([](NestedField& f) {
+            << nothing << Change([](NestedField& f) {
                    f.field->move(16, 2);
                    Settle();
                    f.inner->setTitle(QString());
                });
-        QTest::newRow("outer box's own style") << Change([](NestedField& f) {
+        // The field has not drawn its pictures yet: its first paint was Qt's own.
+        QTest::newRow("caption removed, field on the top line from the start")
+            << Change([](NestedField& f) { f.field->move(16, 2); })
+            << Change([](NestedField& f) { f.inner->setTitle(QString()); });
+        QTest::newRow("outer box's own style") << nothing << Change([](NestedField& f) {
             f.style.reset(QStyleFactory::create(QStringLiteral("Windows")));
             f.outer->setStyle(f.style.get());
         });
     }
     void fieldFollowsWhatLiesBeneath() {
+        QFETCH(Change, before);
         QFETCH(Change, change);
         NestedField f;
+        before(f);
         ShowActive(&f.window);
         QApplication::processEvents();
         change(f);
