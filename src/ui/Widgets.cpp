@@ -131,9 +131,9 @@ QString ResourcePath(const QString& name, bool doubleSize) {
     return QStringLiteral(":/pictures/") + file;
 }
 
-// The pictures are uncompressed 24-bit bitmaps, rows bottom-up, stored uncompressed in the
-// program: they are read where they lie, and skip the generic image reader, which probes the
-// format and converts pixel by pixel.
+// The pictures are uncompressed 24-bit bitmaps, rows bottom-up; those of the normal pixel ratio
+// are stored uncompressed in the program and read where they lie. They skip the generic image
+// reader, which probes the format and converts pixel by pixel.
 struct Bitmap24 {
     QByteArray bytes;             // the resource's own bytes, not a copy
     const uchar* rows = nullptr;  // the first row stored: the picture's bottom row
