@@ -167,7 +167,8 @@ bool ReadBitmap24(const QByteArray& bytes, Bitmap24& bitmap) {
 // The picture's rows from `top` on, columns from `left` on, into `into` from its first row.
 void DecodeRows(const Bitmap24& bitmap, int top, int left, int rows, QImage& into) {
     for (int y = 0; y < rows; ++y) {
-        const uchar* in = bitmap.rows + bitmap.stride * (bitmap.height - 1 - top - y) + 3 * left;
+        const uchar* in =
+            bitmap.rows + bitmap.stride * (bitmap.height - 1 - top - y) + qsizetype{3} * left;
         auto* out = reinterpret_cast<QRgb*>(into.scanLine(y));
         for (int x = 0; x < into.width(); ++x, in += 3) {
             out[x] = qRgb(in[2], in[1], in[0]);
@@ -698,21 +699,19 @@ void TEdit::DrawBeneath() {
     }
 }
 
+// Opaque, the field is no longer repainted with its ancestors: from then on it watches them.
+void TEdit::BecomeOpaque() {
+    WatchAncestors();
+    m_key = BeneathKey();  // what Qt drew beneath it, for the watch to compare with
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 void TEdit::paintEvent(QPaintEvent* event) {
     if (!m_painted) {
         // Qt has painted the ancestors beneath the field for this frame already; making the
         // pictures now would draw them all again on the way to the window's first frame.
         m_painted = true;
-        // Opaque, the field is no longer repainted with its ancestors: from then on it watches
-        // them.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                WatchAncestors();
-                m_key = BeneathKey();  // what Qt drew beneath it, for the watch to compare with
-                setAttribute(Qt::WA_OpaquePaintEvent);
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "BecomeOpaque", Qt::QueuedConnection);
     }
     // Cleared, the field is drawn over its ancestors by Qt as any line edit is.
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {

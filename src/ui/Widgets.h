@@ -114,6 +114,7 @@ private:
         bool operator==(const PanelKey&) const = default;
     };
     std::vector<Layer> BeneathKey() const;
+    Q_INVOKABLE void BecomeOpaque();
     // The ancestors up to the window, now watched for changes.
     std::vector<QWidget*> WatchAncestors();
     void DrawBeneath();
