@@ -135,14 +135,14 @@ QString ResourcePath(const QString& name, bool doubleSize) {
 // are stored uncompressed in the program and read where they lie. They skip the generic image
 // reader, which probes the format and converts pixel by pixel.
 struct Bitmap24 {
-    QByteArray bytes;             // the resource's own bytes, not a copy
-    const uchar* rows = nullptr;  // the first row stored: the picture's bottom row
+    QByteArray bytes;        // the resource's own bytes where it is stored uncompressed
+    qsizetype firstRow = 0;  // where the first row stored lies: the picture's bottom row
     int width = 0;
     int height = 0;
     qsizetype stride = 0;
 };
 
-// False for a bitmap of any other kind; `bytes` still holds the resource.
+// False for a bitmap of any other kind.
 bool ReadBitmap24(const QByteArray& bytes, Bitmap24& bitmap) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     constexpr qsizetype kHeaders = 54;
@@ -160,18 +160,20 @@ bool ReadBitmap24(const QByteArray& bytes, Bitmap24& bitmap) {
         offset + stride * height > bytes.size()) {
         return false;
     }
-    bitmap = {bytes, data + offset, width, height, stride};
+    bitmap = {bytes, offset, width, height, stride};
     return true;
 }
 
 // The picture's rows from `top` on, columns from `left` on, into `into` from its first row.
 void DecodeRows(const Bitmap24& bitmap, int top, int left, int rows, QImage& into) {
+    const auto* data = reinterpret_cast<const uchar*>(bitmap.bytes.constData());
     for (int y = 0; y < rows; ++y) {
-        const uchar* in =
-            bitmap.rows + bitmap.stride * (bitmap.height - 1 - top - y) + qsizetype{3} * left;
+        const qsizetype start =
+            bitmap.firstRow + bitmap.stride * (bitmap.height - 1 - top - y) + 3 * qsizetype(left);
         auto* out = reinterpret_cast<QRgb*>(into.scanLine(y));
-        for (int x = 0; x < into.width(); ++x, in += 3) {
-            out[x] = qRgb(in[2], in[1], in[0]);
+        for (qsizetype x = 0; x < into.width(); ++x) {
+            const uchar* pixel = data + start + 3 * x;
+            out[x] = qRgb(pixel[2], pixel[1], pixel[0]);
         }
     }
 }
