@@ -127,7 +127,7 @@ protected:
             font.setPixelSize(qRound(font.pointSizeF() * kLayoutPixelsPerPoint));
         }
         font = ui::AsLaidOut(font);
-        if (font == widget->font() && font.pixelSize() == widget->font().pixelSize()) {
+        if (font == widget->font()) {
             return false;
         }
         // The widget and its children learn of the font they keep; the change to the font the

@@ -135,7 +135,7 @@ QString ResourcePath(const QString& name, bool doubleSize) {
 // are stored uncompressed in the program and read where they lie. They skip the generic image
 // reader, which probes the format and converts pixel by pixel.
 struct Bitmap24 {
-    QByteArray bytes;        // the resource's own bytes where it is stored uncompressed
+    QByteArray bytes;        // the resource's own where it is stored uncompressed, else inflated
     qsizetype firstRow = 0;  // where the first row stored lies: the picture's bottom row
     int width = 0;
     int height = 0;
@@ -184,9 +184,10 @@ QImage ReadBitmap(const QString& path) {
     if (!resource.isValid()) {
         return {};
     }
+    const QByteArray bytes = resource.uncompressedData();
     Bitmap24 bitmap;
-    if (!ReadBitmap24(resource.uncompressedData(), bitmap)) {
-        return QImage::fromData(resource.uncompressedData());
+    if (!ReadBitmap24(bytes, bitmap)) {
+        return QImage::fromData(bytes);
     }
     QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
     DecodeRows(bitmap, 0, 0, bitmap.height, image);
