@@ -90,11 +90,13 @@ private:
     // Every comparison that holds writes, the later over the earlier. Each reads the permissible
     // stress afresh from its field and keeps it at extended precision. A stress exactly on the
     // lower edge of the band counts as borderline, so no verdict of an earlier run stays shown.
+    // A bar twisted the other way (or of the other hand) is stressed as much as its magnitude
+    // says, so the magnitude is judged; a negative permissible stress then lets no bar pass.
     void CheckStress() {
         if (m_window.StressCheckOff()) {
             return WriteVerdict(lang::TextId::VerdictCheckOff, VerdictColour::clInactiveBorder);
         }
-        const Extended stress = m_state.ShearStress;
+        const Extended stress = Abs(Extended(m_state.ShearStress));
         if (Permissible() * kBorderlineFactor <= stress) {
             WriteVerdict(lang::TextId::VerdictBorderline, VerdictColour::clYellow);
         }

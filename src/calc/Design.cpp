@@ -94,8 +94,9 @@ Extended AngleLimit(const DesignBar& bar) {
 }
 
 Extended Utilisation(const DesignBar& bar) {
-    // The stress the check compares, over the permissible stress it compares with, in %.
-    const Extended u = Extended(bar.shearStress) / bar.permissible.value_or(Extended(0));
+    // The stress's magnitude, which the check compares, over the permissible stress it compares
+    // with, in %.
+    const Extended u = Abs(Extended(bar.shearStress)) / bar.permissible.value_or(Extended(0));
     return u * Extended(100);
 }
 

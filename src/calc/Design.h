@@ -66,7 +66,7 @@ Extended Mass(const DesignBar& bar);
 //   rate          M per degree: G d^4 pi / (57.3 l 32) / 1000           Nm/deg, 4 significant
 //   torque limit  P pi d^3 / 16 / 1000                                   Nm, 3 decimals (1 N*mm)
 //   angle limit   (P pi d^3 / 16) / (G d^4 pi / (57.3 l 32))             deg, 4 significant
-//   utilisation   tau / P * 100                                          %, 1 decimal
+//   utilisation   |tau| / P * 100                                        %, 1 decimal
 //   work          M_t * angle / 57.3 / 2000                              J, 4 significant
 //   mass          d^2 pi l rho / 4000000                                 kg, 4 significant
 inline constexpr std::array<DesignRow, kDesignCount> kDesignValues{{

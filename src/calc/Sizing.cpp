@@ -19,9 +19,10 @@ constexpr int kMaxNewtonSteps = 200;
 
 // The largest diameter after DIN 2091, in mm: the window caps beyond it.
 constexpr double kMaxDiameter = 25;
-// Steps taken beyond the first multiple before the bar is given as it is; one is all a length
-// rounded to 4 digits can need.
-constexpr int kMaxStepsUp = 4;
+// Steps taken beyond the first multiple before the sizing gives up: a length rounded to 4
+// digits lifts the torque by at most 0.05 %, which a step of a ten-thousandth of the diameter
+// makes up for many times over; a torque rounded to whole N*mm can need more for tiny bars.
+constexpr int kMaxStepsUp = 10000;
 
 // The smallest diameter shown: rounded up to 0.001 mm, so that it still keeps the stress
 // within the permissible one.
@@ -38,21 +39,48 @@ std::optional<double> DrawingLength(Extended length) {
     return RoundDesign(length, Rounding::Significant, 4);
 }
 
+// The unrounded stress that the Calculate command stores for the bar of these texts, by the
+// command's own chain: the torque stored, rounded to whole N*mm, the stress stored. None where
+// the chain fails, as the command then does.
+std::optional<double> StoredStress(std::u16string_view diameterText, std::u16string_view lengthText,
+                                   double angle, double modulus, char16_t separator) {
+    try {
+        const double diameter = Store(ReadNumber(diameterText, separator));
+        const double length = Store(ReadNumber(lengthText, separator));
+        const double torque = Store(ComputeTorque(diameter, length, angle, modulus));
+        const auto rounded = static_cast<double>(RoundHalfEven(torque));
+        return Store(ComputeShearStress(rounded, diameter));
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
+
+void Replace(std::u16string& text, std::u16string_view placeholder, std::u16string_view value) {
+    const std::size_t at = text.find(placeholder);
+    if (at != std::u16string::npos) {
+        text.replace(at, placeholder.size(), value);
+    }
+}
+
 }  // namespace
 
 Extended CubeRoot(Extended x) {
     if (!(x > 0)) {
         return 0;
     }
-    // 1. A start above the root: 2^ceil(e/3) for x = m 2^e with 0.5 <= m < 1.
-    int binary = 0;
-    (void)std::frexp(static_cast<double>(x), &binary);
+    // 1. A start above the root: the power of two y with y^3 >= x > (y/2)^3, found on the
+    //    extended value itself (a double would overflow or vanish for the far ends of the
+    //    range). Powers of two and their cubes are exact; a cube beyond the range is infinite
+    //    and so above x.
     Extended y = 1;
-    for (int i = 0; i < (binary + 2) / 3 + 1; ++i) {
+    Extended cube = 1;
+    while (cube < x) {
         y = y * Extended(2);
+        cube = cube * Extended(8);
     }
-    for (int i = 0; i < (-binary) / 3; ++i) {
+    while (cube / Extended(8) >= x) {
         y = y / Extended(2);
+        cube = cube / Extended(8);
     }
     // 2. From above, Newton's steps y := (2 y + x / y^2) / 3 fall towards the root until the
     //    rounding stops them.
@@ -70,13 +98,13 @@ Extended CubeRoot(Extended x) {
     return y;
 }
 
-Extended MinimumDiameter(double torque, Extended permissible) {
+Extended MinimumDiameter(double torque, Extended stress) {
     // 1. 16 M, with M in N*mm.
     Extended s = Extended(torque) * Extended(1000);
     s = s * Extended(16);
-    // 2. pi P.
-    const Extended w = kPi * permissible;
-    // 3. d^3 = 16 M / (pi P), and its cube root.
+    // 2. pi tau.
+    const Extended w = kPi * stress;
+    // 3. d^3 = 16 M / (pi tau), and its cube root.
     return CubeRoot(s / w);
 }
 
@@ -103,8 +131,11 @@ double DiameterOnStep(Extended diameter, Extended step, int skip) {
 }
 
 SizingSteps SizeForLoad(const LoadTexts& load, Extended step, std::u16string_view languageCode,
-                        char16_t separator, const CalculateBar& calculate) {
+                        char16_t separator, const CalculateBar& calculate, Extended utilisation) {
     SizingSteps result;
+    const auto say = [&](lang::SizingTextId id) {
+        return std::u16string(lang::SizingText(id, languageCode));
+    };
     // 1. The four inputs, read and stored as the command reads its fields; the first that does
     //    not read ends the sizing with the failure's text.
     const std::array<const std::u16string*, 4> texts{&load.torque, &load.angle, &load.modulus,
@@ -121,32 +152,49 @@ SizingSteps SizeForLoad(const LoadTexts& load, Extended step, std::u16string_vie
     const double torque = Store(ReadNumber(load.torque, separator));
     const double angle = Store(ReadNumber(load.angle, separator));
     const double modulus = Store(ReadNumber(load.modulus, separator));
-    // The permissible stress at extended precision, as the stress check reads it.
+    // The permissible stress at extended precision, as the stress check reads it; the command
+    // also stores it and prompts where the stored value is 0.
     const Extended permissible = ReadNumber(load.permissible, separator);
     // 2. A bar is sized for a load, a twist and a material: each above 0.
-    const std::array<std::pair<bool, std::u16string_view>, 4> positive{{
-        {torque > 0, u"the torque must be above 0"},
-        {angle > 0, u"the angle must be above 0"},
-        {modulus > 0, u"the modulus must be above 0"},
-        {permissible > 0, u"the permissible stress must be above 0"},
+    const std::array<std::pair<bool, lang::SizingTextId>, 4> positive{{
+        {torque > 0, lang::SizingTextId::TorqueNotPositive},
+        {angle > 0, lang::SizingTextId::AngleNotPositive},
+        {modulus > 0, lang::SizingTextId::ModulusNotPositive},
+        {permissible > 0 && Store(permissible) > 0, lang::SizingTextId::PermissibleNotPositive},
     }};
-    for (const auto& [above, message] : positive) {
+    for (const auto& [above, id] : positive) {
         if (!above) {
-            result.stopped = std::u16string(message);
+            result.stopped = say(id);
             return result;
         }
     }
-    // 3. The smallest diameter and the length that gives the torque with it.
-    const Extended minimum = MinimumDiameter(torque, permissible);
+    // 3. The stress the bar must stay below, formed as the stress check forms its band edge.
+    const Extended target = permissible * utilisation;
+    // 4. The smallest diameter and the length that gives the torque with it as it is shown.
+    const Extended minimum = MinimumDiameter(torque, target);
     result.values[0] = RoundedUpToMicrons(minimum);
-    result.values[1] = DrawingLength(LengthFor(minimum, angle, modulus, torque));
-    // 4. The diameter on its step, its length, and the bar calculated; where it would reach the
-    //    permissible stress, the next step.
+    if (result.values[0]) {
+        result.values[1] = DrawingLength(LengthFor(*result.values[0], angle, modulus, torque));
+    }
+    if (!(minimum <= Extended(kMaxDiameter))) {
+        result.stopped = std::u16string(lang::Text(lang::TextId::NoticeDiameterMax, languageCode));
+        return result;
+    }
+    // 5. The diameter on its step, its length, and the bar calculated; where the rounded length
+    //    or torque lifts its stress to the target, the next step.
     for (int up = 0;; ++up) {
         const double diameter = DiameterOnStep(minimum, step, up);
-        if (!(diameter <= kMaxDiameter)) {
-            result.stopped =
-                std::u16string(lang::Text(lang::TextId::NoticeDiameterMax, languageCode));
+        if (!(diameter <= kMaxDiameter) || up > kMaxStepsUp) {
+            std::u16string message = say(up == 0 ? lang::SizingTextId::StepBeyondMax
+                                                 : lang::SizingTextId::NoneWithinTarget);
+            if (up == 0) {
+                Replace(message, u"%1", WriteNumber(step, separator));
+                Replace(message, u"%2", WriteNumber(result.values[0].value_or(0), separator));
+                Replace(message, u"%3", WriteNumber(diameter, separator));
+            } else {
+                Replace(message, u"%1", WriteNumber(Store(utilisation * Extended(100)), separator));
+            }
+            result.stopped = std::move(message);
             return result;
         }
         const std::optional<double> length =
@@ -155,11 +203,16 @@ SizingSteps SizeForLoad(const LoadTexts& load, Extended step, std::u16string_vie
             result.stopped = ShownFailureText(EOverflow().Message());
             return result;
         }
-        const bool tooHigh =
-            calculate(WriteNumber(diameter, separator), WriteNumber(*length, separator));
-        if (tooHigh && up < kMaxStepsUp) {
+        const std::u16string diameterText = WriteNumber(diameter, separator);
+        const std::u16string lengthText = WriteNumber(*length, separator);
+        calculate(diameterText, lengthText);
+        const std::optional<double> stress =
+            StoredStress(diameterText, lengthText, angle, modulus, separator);
+        if (stress && !(target > Abs(Extended(*stress)))) {
             continue;
         }
+        // A bar within the target, or one whose calculation ended in a failure, which its own
+        // outcome shows.
         result.values[2] = diameter;
         result.values[3] = length;
         result.stepsUp = up;

@@ -13,17 +13,18 @@
 #include <string_view>
 
 #include "Extended.h"
+#include "Formulas.h"
 
 namespace calc {
 
 // The diameter step when none is named, in mm, as text (read like an input).
 inline constexpr char16_t kDiameterStep[] = u"0.5";
 
-// d_min = cbrt(16 M / (pi P)) in mm, for a torque M in Nm and a permissible stress P in N/mm^2,
-// both above 0: the diameter at which tau = 16 M / (pi d^3) reaches P.
+// d_min = cbrt(16 M / (pi tau)) in mm, for a torque M in Nm and a stress tau in N/mm^2, both
+// above 0: the diameter at which the stress 16 M / (pi d^3) reaches tau.
 //   (215.196, 700)   -> 11.6118... (16 * 215196 / (pi * 700) = 1565.69..., cube root)
 //   (1099.5574, 700) -> 20.000...
-Extended MinimumDiameter(double torque, Extended permissible);
+Extended MinimumDiameter(double torque, Extended stress);
 
 // l = G d^4 angle pi / (M 57.3 32) in mm: the straight length at which a bar of diameter d
 // gives the torque M (Nm) at the twist angle (degrees), with the modulus G; the torque formula
@@ -37,8 +38,9 @@ Extended LengthFor(Extended diameter, double twistAngle, double shearModulus, do
 //   (20.02, 0.1, 0)  -> 20.1
 double DiameterOnStep(Extended diameter, Extended step, int skip);
 
-// The cube root of x (at least 0) at extended precision, by Newton's method from above.
-//   (8) -> 2     (1565.69...) -> 11.6118...
+// The cube root of x (at least 0) at extended precision, by Newton's method from above, over
+// the whole extended range.
+//   (8) -> 2     (1565.69...) -> 11.6118...     (2^3000) -> 2^1000
 Extended CubeRoot(Extended x);
 
 // What the sizing gives besides the calculation of the bar, in the order of its JSON members
@@ -77,22 +79,31 @@ struct SizingSteps {
     // Why it stopped without a bar: an input that does not read or is not above 0, the window's
     // notice that the diameter is beyond 25 mm, an overflow. Empty with a bar.
     std::optional<std::u16string> stopped;
-    int stepsUp = 0;  // steps beyond the first multiple, to stay below the permissible stress
+    int stepsUp = 0;  // steps beyond the first multiple, to stay below the target stress
 };
 
 // Calculates the bar of `diameter` and `length` (texts with the separator) with the load's
-// angle, modulus and permissible stress as the Calculate command would, keeps it as the sizing's
-// bar, and says whether its verdict is "too high". The last bar it was asked for is the one the
-// sizing gives.
-using CalculateBar = std::function<bool(std::u16string_view diameter, std::u16string_view length)>;
+// angle, modulus and permissible stress as the Calculate command would, and keeps it as the
+// sizing's bar. The last bar it was asked for is the one the sizing gives.
+using CalculateBar = std::function<void(std::u16string_view diameter, std::u16string_view length)>;
 
-// Sizes a bar for a load: the smallest diameter (rounded up to 0.001 mm) and the length for it
-// (4 significant digits), then the diameter on its step (`step` in mm, above 0) with its length,
-// calculated by `calculate`; where that bar's stress is too high (its length was rounded), the
-// next step, up to 4 times. A diameter beyond 25 mm stops it with the notice in `languageCode`.
-//   torque "215.196", angle "10", 78500, 700, step 0.5 -> 11.612, 1053, 12, 1001 (its bar ok)
+// The share of the permissible stress a sized bar stays below when none is named: the lower
+// edge of the borderline band, so that the stress check calls the sized bar OK.
+inline constexpr Extended kDefaultUtilisation = kBorderlineFactor;
+
+// Sizes a bar for a load so that its stress stays below the target T = P * `utilisation` (at
+// extended precision, as the stress check forms P * 0.95; at most 1): the smallest diameter
+// for T (rounded up to 0.001 mm) and the length for that diameter as shown (4 significant
+// digits), then the diameter on its step (`step` in mm, above 0) with its length, calculated by
+// `calculate`; where that bar's stress (its length and torque rounded) does not stay below T,
+// the next step. A smallest diameter beyond 25 mm stops it with the window's notice in
+// `languageCode`; a diameter that only the step puts beyond 25 mm, with a sentence that says so.
+// Every message is in `languageCode`.
+//   torque "215.196", angle "10", 78500, 700, step 0.5 -> 11.806, 1126, 12, 1001 (its bar ok)
+//   torque "100", angle "20", 78500, 700, step 0.5     -> 9.155, ..., 9.5 (ok, 88.3 %)
 SizingSteps SizeForLoad(const LoadTexts& load, Extended step, std::u16string_view languageCode,
-                        char16_t separator, const CalculateBar& calculate);
+                        char16_t separator, const CalculateBar& calculate,
+                        Extended utilisation = kDefaultUtilisation);
 
 // The sizing's values as texts with the separator, empty where there is none.
 std::array<std::u16string, kSizingValues.size()> SizingTexts(const SizingSteps& steps,

@@ -11,6 +11,7 @@
 #include "Design.h"
 #include "Evaluate.h"
 #include "Quantities.h"
+#include "Sizing.h"
 
 namespace cli {
 
@@ -29,6 +30,8 @@ struct BatchSettings {
     FailOn failOn = FailOn::Nothing;
     bool design = false;                            // the design values follow the results
     calc::Extended density = calc::SteelDensity();  // kg/dm^3, for the mass
+    // With --size: the share of the permissible stress a sized bar stays below.
+    calc::Extended utilisation = calc::kDefaultUtilisation;
 };
 
 // The longest line read; a longer one is reported as an error and skipped up to its end.

@@ -170,7 +170,7 @@ constexpr OptionRow Valued(std::string_view name, std::string_view valueName, st
     return {name, "", valueName, help, true, kNoMode, takenBy};
 }
 
-constexpr std::size_t kOptionCount = 18 + calc::kInputCount;
+constexpr std::size_t kOptionCount = 19 + calc::kInputCount;
 
 // The rows, built once at compile time.
 constexpr std::array<OptionRow, kOptionCount> MakeOptions() {
@@ -205,6 +205,11 @@ constexpr std::array<OptionRow, kOptionCount> MakeOptions() {
     rows[n++] = Flag("no-check", "Switch the stress check off.", kCalculate);
     rows[n++] = Valued("diameter-step", "text",
                        "With --size: the step the diameter is rounded up to, in mm (default 0.5).",
+                       kSize | kSizeBatch);
+    rows[n++] = Valued("max-utilisation", "percent",
+                       "With --size: the share of the permissible stress, in %, that the sized "
+                       "bar's stress stays below (above 0, at most 100; default 95, where the "
+                       "check calls the bar OK).",
                        kSize | kSizeBatch);
     rows[n++] = Flag("design",
                      "Also write the design values of the bar: rate, torque and angle limits, "
@@ -396,6 +401,7 @@ struct Shared {
     bool design = false;
     calc::Extended density = calc::SteelDensity();                      // kg/dm^3
     calc::Extended step = calc::ReadNumber(calc::kDiameterStep, u'.');  // mm, for --size
+    calc::Extended utilisation = calc::kDefaultUtilisation;             // for --size
     ReportData report;  // what every report tells besides the calculation
 };
 
@@ -551,6 +557,17 @@ QString ReadShared(const Parsed& o, QChar localeSeparator, Shared& shared) {
         return QStringLiteral("--diameter-step must be a number above 0 in mm, not %1")
             .arg(Quoted(o.Value("diameter-step")));
     }
+    if (o.Set("max-utilisation")) {
+        calc::Extended percent = 0;
+        if (!ReadPositive(o.Value("max-utilisation"), shared, percent) ||
+            !(percent <= calc::Extended(100))) {
+            return QStringLiteral(
+                       "--max-utilisation must be a number above 0 and at most 100, "
+                       "in %, not %1")
+                .arg(Quoted(o.Value("max-utilisation")));
+        }
+        shared.utilisation = percent / calc::Extended(100);
+    }
     ReportData& report = shared.report;
     report.languageCode = shared.languageCode;
     report.separator = shared.separator;
@@ -563,6 +580,9 @@ QString ReadShared(const Parsed& o, QChar localeSeparator, Shared& shared) {
     report.stepText = report.stepGiven
                           ? o.Value("diameter-step")
                           : FromView(calc::kDiameterStep).replace(u'.', shared.separator);
+    report.utilisationGiven = o.Set("max-utilisation");
+    report.utilisationText =
+        report.utilisationGiven ? o.Value("max-utilisation") : QStringLiteral("95");
     return {};
 }
 
@@ -578,6 +598,7 @@ int RunTable(const Parsed& o, const Shared& shared, std::FILE* out, std::FILE* e
     settings.failOn = shared.failOn;
     settings.design = shared.design;
     settings.density = shared.density;
+    settings.utilisation = shared.utilisation;
     if (o.Set("delimiter")) {
         const QString value = o.Value("delimiter");
         if (value == u";" || value == u",") {
@@ -706,6 +727,7 @@ int RunSize(const Parsed& o, const Shared& shared, std::FILE* out, std::FILE* er
         inputs.permissible = o.Value("permissible");
     }
     inputs.step = shared.step;
+    inputs.utilisation = shared.utilisation;
     inputs.density = shared.density;
     inputs.strictSeparator = shared.strictSeparator;
     const SizeOutcome outcome = Size(inputs, shared.languageCode, shared.separator);

@@ -62,6 +62,8 @@ public:
         if (field == text) {
             return;
         }
+        // The command writes an input field only to cap the diameter.
+        m_outcome.diameterCapped = m_outcome.diameterCapped || control == calc::Control::Edit1;
         field = text;
         InputChanged();
     }
@@ -127,6 +129,13 @@ Outcome Evaluate(const Inputs& inputs, const QString& languageCode, QChar separa
     // A prompt leaves the verdict field blank in the button's highlight colour; every verdict
     // paints it in another colour.
     outcome.verdictReached = finished && outcome.colour != calc::VerdictColour::clBtnHighlight;
+    if (outcome.verdictReached) {
+        // After a complete run the state holds the torque in Nm, as the box showed it before the
+        // check could blank it.
+        outcome.computedTorque =
+            QString::fromStdU16String(calc::WriteNumber(state.Torque, separator.unicode())) +
+            QStringLiteral(" Nm");
+    }
     if (outcome.verdictReached && inputs.design) {
         FillDesign(outcome, state, inputs, separator);
     }
@@ -157,6 +166,9 @@ void ReadWithOwnMarks(InputTexts& texts, QChar separator) {
 }
 
 bool VerdictReaches(const Outcome& outcome, FailOn level) {
+    if (level != FailOn::Nothing && outcome.verdictReached && outcome.diameterCapped) {
+        return true;
+    }
     switch (level) {
         case FailOn::Borderline:
             return outcome.colour == calc::VerdictColour::clYellow ||
@@ -167,6 +179,13 @@ bool VerdictReaches(const Outcome& outcome, FailOn level) {
             break;
     }
     return false;
+}
+
+QStringView NumberText(const Outcome& outcome, calc::Control control) {
+    if (control == calc::Control::StaticText4 && !outcome.computedTorque.isEmpty()) {
+        return outcome.computedTorque;
+    }
+    return outcome.texts[control];
 }
 
 }  // namespace cli

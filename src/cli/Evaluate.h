@@ -40,6 +40,11 @@ struct Outcome {
     calc::VerdictColour colour = calc::VerdictColour::clBtnHighlight;
     QStringList messages;         // every box's text, in the order the boxes open
     bool verdictReached = false;  // the command ended in a verdict, good or bad
+    // The diameter asked for was above 25 mm, and the bar calculated is the 25 mm one.
+    bool diameterCapped = false;
+    // The torque the command computed, as the window writes it ("1099,557 Nm"), also where the
+    // stress check blanked the torque box; empty where no verdict was reached.
+    QString computedTorque;
     // The field whose text did not read, when that ended the command.
     std::optional<calc::Control> failedField;
     // The design values of the bar that was calculated, and their texts with the decimal
@@ -70,7 +75,13 @@ QChar ReadingSeparator(QStringView text, QChar fallback);
 void ReadWithOwnMarks(InputTexts& texts, QChar separator);
 
 // Whether the outcome's verdict reaches `level`: a stress too high reaches both levels, a
-// borderline one only Borderline.
+// borderline one only Borderline. A capped diameter reaches both: its verdict is the 25 mm bar's,
+// not that of the bar asked about.
 bool VerdictReaches(const Outcome& outcome, FailOn level);
+
+// The text a result's number is taken from: the computed torque for the torque (the box may
+// have been blanked by the check), the box's text otherwise.
+//   too high: torque box " ", computed "1099,557 Nm" -> "1099,557 Nm"
+QStringView NumberText(const Outcome& outcome, calc::Control control);
 
 }  // namespace cli

@@ -85,11 +85,13 @@ void AppendJson(std::string& out, const Outcome& outcome, long long line, bool d
         if (!result.numberName.empty()) {
             out += ", ";
             AppendJsonMember(out, result.numberName);
-            AppendJsonNumber(out, outcome.texts[result.control]);
+            AppendJsonNumber(out, NumberText(outcome, result.control));
         }
     }
     out += ", \"rating\": ";
     AppendJsonRating(out, outcome.colour);
+    out += ", \"diameter_capped\": ";
+    out += outcome.diameterCapped ? "true" : "false";
     if (design) {
         AppendJsonDesign(out, outcome);
     }
@@ -217,11 +219,13 @@ void AppendCsvResult(std::string& out, const Outcome& outcome, char separator, b
     for (const calc::ResultQuantity& result : calc::kResults) {
         if (!result.numberName.empty()) {
             out += separator;
-            AppendCsvField(out, ShownNumber(outcome.texts[result.control]), separator);
+            AppendCsvField(out, ShownNumber(NumberText(outcome, result.control)), separator);
         }
     }
     out += separator;
     out += RatingName(outcome.colour);
+    out += separator;
+    out += outcome.diameterCapped ? "true" : "false";
     if (design) {
         AppendCsvDesign(out, outcome, separator);
     }
@@ -244,6 +248,8 @@ void AppendCsvResultHeader(std::string& out, char separator, bool design) {
     }
     out += separator;
     out += "rating";
+    out += separator;
+    out += "diameter_capped";
     if (design) {
         AppendCsvDesignHeader(out, separator);
     }

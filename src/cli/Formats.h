@@ -11,7 +11,7 @@ namespace cli {
 
 // {"torque": "215,196 Nm", "stress": "137 N/mm^2", "verdict": "i.O.", "colour": "clGreen",
 //  "messages": [], "verdict_reached": true, "torque_Nm": 215.196, "stress_N_mm2": 137,
-//  "rating": "ok"} on
+//  "rating": "ok", "diameter_capped": false} on
 // one line; with `line` > 0, "line": N comes first.
 // With `design`, the design values follow as their own members.
 void AppendJson(std::string& out, const Outcome& outcome, long long line = 0, bool design = false);
@@ -41,12 +41,14 @@ void AppendCsvField(std::string& out, QStringView text, char separator);
 
 // The result columns of a CSV row after the input fields: torque, stress, verdict, colour, the
 // messages joined by " | ", the torque and stress as numbers as shown (without unit, with the
-// shown decimal separator, empty when blank) and the rating, each preceded by `separator`.
+// shown decimal separator, empty when blank; the torque as computed, also where the check
+// blanked its box), the rating and whether the diameter was capped ("true" or "false"), each
+// preceded by `separator`.
 // With `design`, the design values follow.
 void AppendCsvResult(std::string& out, const Outcome& outcome, char separator, bool design = false);
 
 // The names of those columns, for a CSV header: torque, stress, verdict, colour, messages,
-// torque_Nm, stress_N_mm2, rating, and with `design` the design values' names.
+// torque_Nm, stress_N_mm2, rating, diameter_capped, and with `design` the design values' names.
 void AppendCsvResultHeader(std::string& out, char separator, bool design = false);
 
 // One labelled line each for torque, stress, verdict, colour and every message, with control

@@ -32,6 +32,7 @@ enum class Word {
     Density,
     Torque,
     Step,
+    Target,
     Formulas,
     Legend,
     BarDiameter,
@@ -55,6 +56,7 @@ enum class Word {
     StepLength,
     SizedBar,
     Capped,
+    CappedVerdict,
     None,
 };
 
@@ -81,6 +83,8 @@ constexpr WordRow kWords[] = {
     {Word::Density, u"Dichte", u"Density"},
     {Word::Torque, u"Gefordertes Torsionsmoment", u"Required torque"},
     {Word::Step, u"Durchmesserstufe", u"Diameter step"},
+    {Word::Target, u"Ziel: Schubspannung unter diesem Anteil der zul\u00e4ssigen",
+     u"Target: stress below this share of the permissible stress"},
     {Word::Formulas, u"Formeln nach DIN 2091", u"Formulas after DIN 2091"},
     {Word::Legend, u"Formelzeichen", u"Symbols"},
     {Word::BarDiameter, u"Stabdurchmesser", u"bar diameter"},
@@ -99,10 +103,9 @@ constexpr WordRow kWords[] = {
     {Word::Formula, u"Formel", u"Formula"},
     {Word::Sizing, u"Auslegung", u"Sizing"},
     {Word::StepMinimum,
-     u"Kleinster Durchmesser, bei dem die Schubspannung die zul\u00e4ssige nicht \u00fcbersteigt "
-     u"(auf 0,001 mm aufgerundet)",
-     u"Smallest diameter at which the stress stays within the permissible stress (rounded up "
-     u"to 0.001 mm)"},
+     u"Kleinster Durchmesser, bei dem die Schubspannung das Ziel nicht \u00fcbersteigt (auf "
+     u"0,001 mm aufgerundet)",
+     u"Smallest diameter at which the stress stays within the target (rounded up to 0.001 mm)"},
     {Word::StepLengthAtMinimum,
      u"L\u00e4nge, mit der dieser Durchmesser das Torsionsmoment beim Verdrehwinkel ergibt "
      u"(4 Stellen)",
@@ -113,6 +116,11 @@ constexpr WordRow kWords[] = {
     {Word::StepLength, u"L\u00e4nge dazu (4 Stellen)", u"Its length (4 significant digits)"},
     {Word::SizedBar, u"Nachrechnung des ausgelegten Stabes", u"The sized bar, calculated"},
     {Word::Capped, u"auf 25 mm begrenzt", u"capped at 25 mm"},
+    {Word::CappedVerdict,
+     u"Durchmesser auf 25 mm begrenzt: die Bewertung gilt f\u00fcr den Stab mit 25 mm, nicht "
+     u"f\u00fcr den angefragten",
+     u"diameter capped at 25 mm: the verdict is that of the 25 mm bar, not of the bar asked "
+     u"about"},
     {Word::None, u"\u2014", u"\u2014"},
 };
 
@@ -298,13 +306,20 @@ public:
     void BarResults(const Outcome& outcome) {
         Heading(Word::Results);
         TableHead({Word::Quantity, Word::Value});
-        Row({Caption("StaticText11"), Value(outcome.texts[calc::Control::StaticText4])});
+        // The torque as computed: where the stress is too high the window blanks its box, but the
+        // record needs it most.
+        Row({Caption("StaticText11"),
+             Value(NumberText(outcome, calc::Control::StaticText4).toString())});
         Row({Caption("GroupBox6"), Value(outcome.texts[calc::Control::StaticText5])});
-        Row({Say(Word::Verdict), QStringLiteral("<span class=\"verdict\" style=\"") +
-                                     VerdictStyle(outcome.colour) + QStringLiteral("\">") +
-                                     EscapeHtml(outcome.texts[calc::Control::StaticText10]) +
-                                     QStringLiteral("&nbsp;</span>")},
-            -1);
+        QString verdict = QStringLiteral("<span class=\"verdict\" style=\"") +
+                          VerdictStyle(outcome.colour) + QStringLiteral("\">") +
+                          EscapeHtml(outcome.texts[calc::Control::StaticText10]) +
+                          QStringLiteral("&nbsp;</span>");
+        if (outcome.verdictReached && outcome.diameterCapped) {
+            verdict += QStringLiteral(" <strong class=\"capped\">") + Say(Word::CappedVerdict) +
+                       QStringLiteral("</strong>");
+        }
+        Row({Say(Word::Verdict), verdict}, -1);
         Row({Say(Word::Colour), QString::fromLatin1(calc::ColourName(outcome.colour))}, -1);
         if (!outcome.messages.isEmpty()) {
             QString list = QStringLiteral("<ul>");
@@ -325,7 +340,7 @@ public:
             QStringLiteral("\u03c4<sub>zul</sub> \u00b7 \u03c0 \u00b7 <i>d</i><sup>3</sup> / 16 / "
                            "(<i>G</i> \u00b7 <i>d</i><sup>4</sup> \u00b7 \u03c0 / (<i>l</i> \u00b7 "
                            "57,3 \u00b7 32))"),
-            QStringLiteral("\u03c4 / \u03c4<sub>zul</sub> \u00b7 100"),
+            QStringLiteral("|\u03c4| / \u03c4<sub>zul</sub> \u00b7 100"),
             QStringLiteral("\u00bd \u00b7 <i>M</i><sub>t</sub> \u00b7 \u03d1 / 57,3 / 1000"),
             QStringLiteral("\u03c1 \u00b7 \u03c0 \u00b7 <i>d</i><sup>2</sup> \u00b7 <i>l</i> / 4 "
                            "/ 10<sup>6</sup>"),
@@ -379,6 +394,8 @@ public:
              EscapeHtml(PermissibleSource(size.permissible))});
         Row({Say(Word::Step), Value(m_data.stepText), QStringLiteral("mm"),
              Say(m_data.stepGiven ? Word::Given : Word::Default)});
+        Row({Say(Word::Target), Value(m_data.utilisationText), QStringLiteral("%"),
+             Say(m_data.utilisationGiven ? Word::Given : Word::Default)});
         Row({Say(Word::Density), Value(m_data.densityText), QStringLiteral("kg/dm<sup>3</sup>"),
              DensitySource()});
         TableEnd();
@@ -389,7 +406,7 @@ public:
         TableHead({Word::Quantity, Word::Value, Word::Unit, Word::Formula});
         static const QString kStepFormulas[] = {
             QStringLiteral("<i>d</i> = \u221b(16 \u00b7 <i>M</i><sub>t</sub> / (\u03c0 \u00b7 "
-                           "\u03c4<sub>zul</sub>))"),
+                           "<i>u</i> \u00b7 \u03c4<sub>zul</sub>))"),
             QStringLiteral("<i>l</i> = <i>G</i> \u00b7 <i>d</i><sup>4</sup> \u00b7 \u03d1 \u00b7 "
                            "\u03c0 / (<i>M</i><sub>t</sub> \u00b7 57,3 \u00b7 32)"),
             QStringLiteral("<i>d</i> = \u2308<i>d</i><sub>min</sub> / <i>s</i>\u2309 \u00b7 "

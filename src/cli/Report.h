@@ -30,6 +30,8 @@ struct ReportData {
     const SizeOutcome* sized = nullptr;
     QString stepText;
     bool stepGiven = false;
+    QString utilisationText;  // the sizing's target share in %, as given or the default's
+    bool utilisationGiven = false;
 };
 
 // The page as UTF-8. Every text that comes from the input is HTML-escaped.

@@ -58,10 +58,10 @@ SizeOutcome Size(const SizeInputs& given, const QString& languageCode, QChar sep
         barInputs.density = inputs.density;
         result.bar = Evaluate(barInputs, languageCode, separator);
         result.barInputs = std::move(barInputs);
-        return result.bar.colour == calc::VerdictColour::clRed;
     };
     const calc::SizingSteps steps =
-        calc::SizeForLoad(load, inputs.step, ToView(languageCode), separator.unicode(), calculate);
+        calc::SizeForLoad(load, inputs.step, ToView(languageCode), separator.unicode(), calculate,
+                          inputs.utilisation);
     if (steps.stopped) {
         // Only the reason: no bar, even where one was tried before the sizing stopped.
         result.bar = Outcome{};
@@ -219,7 +219,8 @@ public:
                               fields[3],
                               m_step,
                               m_settings.density,
-                              m_settings.strictSeparator};
+                              m_settings.strictSeparator,
+                              m_settings.utilisation};
             outcome = Size(inputs, m_settings.languageCode, m_settings.separator);
             m_verdictFailed = m_verdictFailed || SizeVerdictReaches(outcome, m_settings.failOn);
         }

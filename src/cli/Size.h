@@ -30,6 +30,8 @@ struct SizeInputs {
     // Numbers are read with exactly the separator, as the window reads them; otherwise each with
     // the decimal mark it holds, as tables are read.
     bool strictSeparator = false;
+    // The share of the permissible stress the sized bar's stress stays below.
+    calc::Extended utilisation = calc::kDefaultUtilisation;
 };
 
 struct SizeOutcome {
@@ -47,9 +49,11 @@ struct SizeOutcome {
 
 // Sizes a bar. The inputs are read as the Calculate command reads its fields, with `separator`
 // (or each with its own mark, see ReadWithOwnMarks);
-// torque, angle, modulus and permissible stress must be above 0. The length is rounded to 4
-// significant digits; where that bar would reach the permissible stress, the next diameter step
-// is taken. A diameter beyond 25 mm stops the sizing with the window's notice in `languageCode`.
+// torque, angle, modulus and permissible stress must be above 0. The bar's stress stays below
+// `utilisation` times the permissible stress (by default, so that the check calls it OK). The
+// length is rounded to 4 significant digits; where that bar's stress does not stay below the
+// target, the next diameter step is taken. A diameter beyond 25 mm stops the sizing with the
+// window's notice in `languageCode`; messages are in `languageCode`.
 //   torque "215.196", angle "10" -> min 11.612 / 1053 mm, 12 mm / 1001... mm, then the bar
 SizeOutcome Size(const SizeInputs& inputs, const QString& languageCode, QChar separator);
 

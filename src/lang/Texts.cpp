@@ -133,6 +133,38 @@ constexpr std::array kSupportTexts{
     SupportRow{SupportTextId::AboutTerms, u"Nutzungsbedingungen", u"Terms of use"},
 };
 
+struct SizingRow {
+    SizingTextId id;
+    const char16_t* german;
+    const char16_t* english;
+};
+
+constexpr std::array kSizingTexts{
+    SizingRow{SizingTextId::TorqueNotPositive,
+              u"das Torsionsmoment muss gr\u00f6\u00dfer als 0 sein",
+              u"the torque must be above 0"},
+    SizingRow{SizingTextId::AngleNotPositive, u"der Verdrehwinkel muss gr\u00f6\u00dfer als 0 sein",
+              u"the angle must be above 0"},
+    SizingRow{SizingTextId::ModulusNotPositive, u"der Schubmodul muss gr\u00f6\u00dfer als 0 sein",
+              u"the modulus must be above 0"},
+    SizingRow{SizingTextId::PermissibleNotPositive,
+              u"die zul\u00e4ssige Schubspannung muss gr\u00f6\u00dfer als 0 sein",
+              u"the permissible stress must be above 0"},
+    SizingRow{SizingTextId::StepNotPositive,
+              u"die Durchmesserstufe muss eine Zahl gr\u00f6\u00dfer als 0 sein",
+              u"the diameter step must be a number above 0"},
+    SizingRow{SizingTextId::StepBeyondMax,
+              u"die Durchmesserstufe %1 mm rundet den kleinsten Durchmesser %2 mm auf %3 mm auf, "
+              u"\u00fcber 25 mm: eine kleinere Stufe w\u00e4hlen",
+              u"the diameter step of %1 mm rounds the smallest diameter %2 mm up to %3 mm, beyond "
+              u"25 mm: choose a smaller step"},
+    SizingRow{SizingTextId::NoneWithinTarget,
+              u"kein Durchmesser auf der Durchmesserstufe bis 25 mm h\u00e4lt die Schubspannung "
+              u"unter %1 % der zul\u00e4ssigen",
+              u"no diameter on the diameter step up to 25 mm keeps the stress below %1 % of the "
+              u"permissible stress"},
+};
+
 // Index of the row after which the German command writes the window caption (ber3).
 constexpr std::size_t kLastMenuRow = 5;
 
@@ -165,6 +197,21 @@ std::u16string_view Text(TextId id, std::u16string_view languageCode) {
 
 std::u16string_view SupportText(SupportTextId id, std::u16string_view languageCode) {
     for (const SupportRow& row : kSupportTexts) {
+        if (row.id == id) {
+            if (languageCode == kGerman) {
+                return row.german;
+            }
+            if (languageCode == kEnglish || languageCode == kHidden) {
+                return row.english;
+            }
+            return {};
+        }
+    }
+    return {};
+}
+
+std::u16string_view SizingText(SizingTextId id, std::u16string_view languageCode) {
+    for (const SizingRow& row : kSizingTexts) {
         if (row.id == id) {
             if (languageCode == kGerman) {
                 return row.german;

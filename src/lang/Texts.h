@@ -96,4 +96,22 @@ enum class SupportTextId {
 //   (Verdict, "")       -> ""
 std::u16string_view SupportText(SupportTextId id, std::u16string_view languageCode);
 
+// Why sizing a bar from its load stopped, or what it needs; "%1", "%2" and "%3" stand for the
+// numbers the sentence names.
+enum class SizingTextId {
+    TorqueNotPositive,
+    AngleNotPositive,
+    ModulusNotPositive,
+    PermissibleNotPositive,
+    StepNotPositive,
+    StepBeyondMax,     // %1 the step, %2 the smallest diameter, %3 the diameter on the step
+    NoneWithinTarget,  // %1 the share of the permissible stress in %
+};
+
+// The wording of `id` in the language of `languageCode`; "usa" reads the English column, any
+// other code gives the empty text.
+//   (TorqueNotPositive, "de")  -> "das Torsionsmoment muss gr\u00f6\u00dfer als 0 sein"
+//   (TorqueNotPositive, "eng") -> "the torque must be above 0"
+std::u16string_view SizingText(SizingTextId id, std::u16string_view languageCode);
+
 }  // namespace lang

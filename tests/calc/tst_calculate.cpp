@@ -115,6 +115,21 @@ private slots:
             << QStringList{"20", "1000", "-10", "78500", "700"} << "-137 N/mm^2"
             << "-215,196 Nm"
             << "i.O." << ok << 0;
+        // A bar twisted the other way is judged by the magnitude of its stress: |-1643.98| is
+        // far above 700, so the torque is blanked as for any stress too high.
+        QTest::newRow("-60: too high the other way")
+            << QStringList{"20", "500", "-60", "78500", "700"} << "-1644 N/mm^2"
+            << " "
+            << "zu hoch!" << red << 0;
+        // |-684.99| lies between 665 and 700.
+        QTest::newRow("negative length: borderline the other way")
+            << QStringList{"20", "-600", "30", "78500", "700"} << "-685 N/mm^2"
+            << "-1075,982 Nm"
+            << "Grenzwertig!" << yellow << 0;
+        QTest::newRow("negative permissible stress: never passes")
+            << QStringList{"20", "1000", "10", "78500", "-700"} << "137 N/mm^2"
+            << " "
+            << "zu hoch!" << red << 0;
     }
     void knownResults() {
         QFETCH(QStringList, inputs);

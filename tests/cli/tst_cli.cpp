@@ -53,6 +53,20 @@ QList<QJsonObject> JsonLines(const QByteArray& out) {
     return objects;
 }
 
+// The values of the named members of one JSON object as written, joined by ", ", so that the
+// digits are compared as the program writes them and a new member changes nothing here. A member
+// that is missing reads "(missing)".
+QString MembersAsWritten(const QByteArray& object, const QStringList& names) {
+    QStringList values;
+    for (const QString& name : names) {
+        const QRegularExpression member(QStringLiteral("[{,] \"%1\": (\"[^\"]*\"|[^,}]*)")
+                                            .arg(QRegularExpression::escape(name)));
+        const QRegularExpressionMatch match = member.match(QString::fromUtf8(object));
+        values << (match.hasMatch() ? match.captured(1) : QStringLiteral("(missing)"));
+    }
+    return values.join(QStringLiteral(", "));
+}
+
 // A Windows program (tools/cross-windows.sh) has no display to check: its window always opens.
 bool TestedOnWindows() {
     return qEnvironmentVariable("RAZ_TESTED_SYSTEM") == u"windows";
@@ -325,7 +339,8 @@ private slots:
                 "{\"torque\": \"525,382 Nm\", \"stress\": \"171 N/mm^2\", "
                 "\"verdict\": \"i.O.\", \"colour\": \"clGreen\", \"messages\": "
                 "[\"Maximalwert in bezug auf DIN 2091 ist 25mm!\"], \"verdict_reached\": true, "
-                "\"torque_Nm\": 525.382, \"stress_N_mm2\": 171, \"rating\": \"ok\"}\n"));
+                "\"torque_Nm\": 525.382, \"stress_N_mm2\": 171, \"rating\": \"ok\", "
+                "\"diameter_capped\": true}\n"));
         run = Start(bar, {}, QStringLiteral("de_DE.UTF-8"));
         QCOMPARE(QString::fromUtf8(run.out).split(u'\n'),
                  QStringList({"torque:  525,382 Nm", "stress:  171 N/mm^2", "verdict: i.O.",
@@ -352,19 +367,20 @@ private slots:
                    "1000;20;10;78500;700;no")
             << QStringList{"--separator", ","}
             << QByteArray(
-                   "2;1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;;215,196;137;ok\n"
+                   "2;1000;20;10;78500;700;;215,196 Nm;137 "
+                   "N/mm^2;i.O.;clGreen;;215,196;137;ok;false\n"
                    "4;1000;25,5;10;78500;700;;525,382 Nm;171 N/mm^2;i.O.;clGreen;"
-                   "Maximalwert in bezug auf DIN 2091 ist 25mm!;525,382;171;ok\n"
+                   "Maximalwert in bezug auf DIN 2091 ist 25mm!;525,382;171;ok;true\n"
                    "5;1000;20;10;78500;1.000;;;;;clBtnHighlight;"
-                   "field 5 (permissible): '1.000' is not a valid floating point value.;;;\n"
+                   "field 5 (permissible): '1.000' is not a valid floating point value.;;;;false\n"
                    "7;1000;20;50;81500;700;off;1117,102 Nm;711 N/mm^2;Pr\xc3\xbc"
-                   "fung aus!;clInactiveBorder;;1117,102;711;\n"
+                   "fung aus!;clInactiveBorder;;1117,102;711;;false\n"
                    "8;1000;0;10;78500;700;; ; ; ;clBtnHighlight;"
-                   "Bitte Durchmesser angeben!;;;\n"
+                   "Bitte Durchmesser angeben!;;;;false\n"
                    "9;1000;20;10;;;;;;;clBtnHighlight;"
-                   "expected 5 or 6 fields separated by tabs or semicolons, found 3;;;\n"
+                   "expected 5 or 6 fields separated by tabs or semicolons, found 3;;;;false\n"
                    "10;1000;20;10;78500;700;no;;;;clBtnHighlight;"
-                   "\"the sixth field is \"\"no\"\"; it may only be \"\"off\"\"\";;;\n");
+                   "\"the sixth field is \"\"no\"\"; it may only be \"\"off\"\"\";;;;false\n");
         QTest::newRow("tabs, decimal point, English")
             << QByteArray(
                    "1000\t20\t10\t78500\t700\n"
@@ -375,14 +391,14 @@ private slots:
             << QStringList{"--separator", ".", "--language", "eng"}
             << QByteArray(
                    "1\t1000\t20\t10\t78500\t700\t\t215.196 Nm\t137 N/mm^2\tOK\tclGreen\t\t"
-                   "215.196\t137\tok\n"
+                   "215.196\t137\tok\tfalse\n"
                    "3\t1000\t30\t0\t78500\t700\t\t \t \t \tclBtnHighlight\t"
                    "Maximum rating according to DIN 2091 is 25mm! | "
-                   "Please enter travel angle!\t\t\t\n"
+                   "Please enter travel angle!\t\t\t\ttrue\n"
                    "4\t600\t20\t30\t78500\t700\t\t1075.982 Nm\t685 N/mm^2\tborderline!\t"
-                   "clYellow\t\t1075.982\t685\tborderline\n"
+                   "clYellow\t\t1075.982\t685\tborderline\tfalse\n"
                    "5\t1000\t20;5\t10\t78500\t700\t\t\t\t\tclBtnHighlight\t"
-                   "the line mixes tabs and semicolons as field separators\t\t\t\n");
+                   "the line mixes tabs and semicolons as field separators\t\t\t\tfalse\n");
     }
     void batch() {
         QFETCH(QByteArray, input);
@@ -568,21 +584,24 @@ private slots:
                    "1000;\"20\";10;78500;\"700\r\n")
             << QStringList{}
             << QByteArray(
-                   "1;1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;;215,196;137;ok\n"
+                   "1;1000;20;10;78500;700;;215,196 Nm;137 "
+                   "N/mm^2;i.O.;clGreen;;215,196;137;ok;false\n"
                    "2;1000;\"2\"\"0\";10;78500;700;;;;;clBtnHighlight;"
-                   "\"field 2 (diameter): '2\"\"0' is not a valid floating point value.\";;;\n"
+                   "\"field 2 (diameter): '2\"\"0' is not a valid floating point "
+                   "value.\";;;;false\n"
                    "3;1000;\"20;5\";10;78500;700;;;;;clBtnHighlight;"
-                   "\"field 2 (diameter): '20;5' is not a valid floating point value.\";;;\n"
+                   "\"field 2 (diameter): '20;5' is not a valid floating point value.\";;;;false\n"
                    "4;1000;20;;;;;;;;clBtnHighlight;"
-                   "field 2 (diameter): a quoted field goes on after its closing quote;;;\n"
+                   "field 2 (diameter): a quoted field goes on after its closing quote;;;;false\n"
                    "5;1000;20;10;78500;700;;;;;clBtnHighlight;"
-                   "field 5 (permissible): a quoted field is not closed;;;\n");
+                   "field 5 (permissible): a quoted field is not closed;;;;false\n");
         QTest::newRow("empty rows are skipped, line numbers still count")
             << QByteArray(
                    ";;;;\n;;;;;;;;;;;;\n\"\";\"\";\"\";\"\";\"\"\n \t ; \n1000;20;10;78500;700\n")
             << QStringList{}
             << QByteArray(
-                   "5;1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;;215,196;137;ok\n");
+                   "5;1000;20;10;78500;700;;215,196 Nm;137 "
+                   "N/mm^2;i.O.;clGreen;;215,196;137;ok;false\n");
         QTest::newRow("off trimmed and in any case")
             << QByteArray(
                    "1000;20;10;78500;700; OFF \n1000;20;10;78500;700;Off\n"
@@ -590,39 +609,44 @@ private slots:
             << QStringList{}
             << QByteArray(
                    "1;1000;20;10;78500;700; OFF ;215,196 Nm;137 N/mm^2;Pr\xc3\xbc"
-                   "fung aus!;clInactiveBorder;;215,196;137;\n"
+                   "fung aus!;clInactiveBorder;;215,196;137;;false\n"
                    "2;1000;20;10;78500;700;Off;215,196 Nm;137 N/mm^2;Pr\xc3\xbc"
-                   "fung aus!;clInactiveBorder;;215,196;137;\n"
-                   "3;1000;20;10;78500;700; ;215,196 Nm;137 N/mm^2;i.O.;clGreen;;215,196;137;ok\n"
+                   "fung aus!;clInactiveBorder;;215,196;137;;false\n"
+                   "3;1000;20;10;78500;700; ;215,196 Nm;137 "
+                   "N/mm^2;i.O.;clGreen;;215,196;137;ok;false\n"
                    "4;1000;20;10;78500;700;of;;;;clBtnHighlight;"
-                   "\"the sixth field is \"\"of\"\"; it may only be \"\"off\"\"\";;;\n");
+                   "\"the sixth field is \"\"of\"\"; it may only be \"\"off\"\"\";;;;false\n");
         QTest::newRow("the first line's delimiter for every row")
             << QByteArray("1000\t20\t10\t78500\t700\n1000;20;10;78500;700\n1000;2;0\n")
             << QStringList{}
             << QByteArray(
                    "1\t1000\t20\t10\t78500\t700\t\t215,196 Nm\t137 N/mm^2\ti.O.\tclGreen\t\t"
-                   "215,196\t137\tok\n"
+                   "215,196\t137\tok\tfalse\n"
                    "2\t1000\t20\t10\t78500\t700\t\t215,196 Nm\t137 N/mm^2\ti.O.\tclGreen\t\t"
-                   "215,196\t137\tok\n"
+                   "215,196\t137\tok\tfalse\n"
                    "3\t1000\t2\t0\t\t\t\t\t\t\tclBtnHighlight\t"
-                   "expected 5 or 6 fields separated by tabs or semicolons, found 3\t\t\t\n");
+                   "expected 5 or 6 fields separated by tabs or semicolons, found "
+                   "3\t\t\t\tfalse\n");
         QTest::newRow("an error row keeps the fields that are UTF-8")
             << QByteArray("1000;2\xff;10;\xc3\xa4;700\n") << QStringList{}
             << QByteArray(
-                   "1;1000;;10;\xc3\xa4;700;;;;;clBtnHighlight;the line is not UTF-8 text;;;\n");
+                   "1;1000;;10;\xc3\xa4;700;;;;;clBtnHighlight;the line is not UTF-8 "
+                   "text;;;;false\n");
         QTest::newRow("--header skips the first table line and writes its own")
             << QByteArray("# exported\n\nL;d;phi;G;tau\n1000;20;10;78500;700\n")
             << QStringList{"--header"}
             << QByteArray(
                    "line;length;diameter;angle;modulus;permissible;off;torque;stress;"
-                   "verdict;colour;messages;torque_Nm;stress_N_mm2;rating\n"
-                   "4;1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;;215,196;137;ok\n");
+                   "verdict;colour;messages;torque_Nm;stress_N_mm2;rating;diameter_capped\n"
+                   "4;1000;20;10;78500;700;;215,196 Nm;137 "
+                   "N/mm^2;i.O.;clGreen;;215,196;137;ok;false\n");
         QTest::newRow("without --header a header line is an error")
             << QByteArray("Lenght;d;phi;G;tau\n1000;20;10;78500;700\n") << QStringList{}
             << QByteArray(
                    "1;Lenght;d;phi;G;tau;;;;;clBtnHighlight;"
-                   "field 2 (diameter): 'd' is not a valid floating point value.;;;\n"
-                   "2;1000;20;10;78500;700;;215,196 Nm;137 N/mm^2;i.O.;clGreen;;215,196;137;ok\n");
+                   "field 2 (diameter): 'd' is not a valid floating point value.;;;;false\n"
+                   "2;1000;20;10;78500;700;;215,196 Nm;137 "
+                   "N/mm^2;i.O.;clGreen;;215,196;137;ok;false\n");
     }
     // Tables as spreadsheet programs write them: comma-separated, with a delimiter line, wider
     // than the data, with a byte order mark, with a line break inside a quoted field.
@@ -630,66 +654,69 @@ private slots:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("csv");
-        const QByteArray good = "215,196 Nm;137 N/mm^2;i.O.;clGreen;;215,196;137;ok\n";
+        const QByteArray good = "215,196 Nm;137 N/mm^2;i.O.;clGreen;;215,196;137;ok;false\n";
         QTest::newRow("commas, a quoted decimal comma and a decimal point")
             << QByteArray("1000,\"25,5\",10,78500,700\n1000,25.5,10,78500,700\n") << QStringList{}
             << QByteArray(
                    "1,1000,\"25,5\",10,78500,700,,\"525,382 Nm\",171 N/mm^2,i.O.,clGreen,"
-                   "Maximalwert in bezug auf DIN 2091 ist 25mm!,\"525,382\",171,ok\n"
+                   "Maximalwert in bezug auf DIN 2091 ist 25mm!,\"525,382\",171,ok,true\n"
                    "2,1000,25.5,10,78500,700,,\"525,382 Nm\",171 N/mm^2,i.O.,clGreen,"
-                   "Maximalwert in bezug auf DIN 2091 ist 25mm!,\"525,382\",171,ok\n");
+                   "Maximalwert in bezug auf DIN 2091 ist 25mm!,\"525,382\",171,ok,true\n");
         QTest::newRow("commas: an unquoted decimal comma makes a field more")
             << QByteArray("1000,25,5,10,78500,700\n") << QStringList{}
             << QByteArray(
                    "1,1000,25,5,10,78500,700,,,,clBtnHighlight,"
-                   "\"the sixth field is \"\"700\"\"; it may only be \"\"off\"\"\",,,\n");
+                   "\"the sixth field is \"\"700\"\"; it may only be \"\"off\"\"\",,,,false\n");
         QTest::newRow("commas, output in semicolons")
             << QByteArray("1000,20,10,78500,700\n") << QStringList{"--delimiter", ";"}
             << QByteArray(
                    "1;1000,20,10,78500,700;;;;;;;;;clBtnHighlight;"
-                   "expected 5 or 6 fields separated by semicolons, found 1;;;\n");
+                   "expected 5 or 6 fields separated by semicolons, found 1;;;;false\n");
         QTest::newRow("--delimiter , for a table of semicolons")
             << QByteArray("1000;20;10;78500;700\n") << QStringList{"--delimiter", ","}
             << QByteArray(
                    "1,1000;20;10;78500;700,,,,,,,,,clBtnHighlight,"
-                   "\"expected 5 or 6 fields separated by commas, found 1\",,,\n");
+                   "\"expected 5 or 6 fields separated by commas, found 1\",,,,false\n");
         QTest::newRow("--delimiter tab")
             << QByteArray("1000\t20;5\t10\t78500\t700\n") << QStringList{"--delimiter", "tab"}
             << QByteArray(
                    "1\t1000\t20;5\t10\t78500\t700\t\t\t\t\tclBtnHighlight\t"
-                   "field 2 (diameter): '20;5' is not a valid floating point value.\t\t\t\n");
+                   "field 2 (diameter): '20;5' is not a valid floating point "
+                   "value.\t\t\t\tfalse\n");
         QTest::newRow("sep=, names the delimiter and is no data")
             << QByteArray("sep=,\n1000,20,10,78500,700\n") << QStringList{}
             << QByteArray(
                    "2,1000,20,10,78500,700,,\"215,196 Nm\",137 N/mm^2,i.O.,clGreen,,"
-                   "\"215,196\",137,ok\n");
+                   "\"215,196\",137,ok,false\n");
         QTest::newRow("sep=; before a header")
             << QByteArray("sep=;\nL;d;phi;G;tau\n1000;20;10;78500;700\n") << QStringList{"--header"}
             << QByteArray(
                    "line;length;diameter;angle;modulus;permissible;off;torque;stress;"
-                   "verdict;colour;messages;torque_Nm;stress_N_mm2;rating\n3;1000;20;10;"
+                   "verdict;colour;messages;torque_Nm;stress_N_mm2;rating;diameter_capped\n3;1000;"
+                   "20;10;"
                    "78500;700;;" +
                    good);
         QTest::newRow("sep= and a tab")
             << QByteArray("sep=\t\n1000\t20\t10\t78500\t700\n") << QStringList{}
             << QByteArray(
                    "2\t1000\t20\t10\t78500\t700\t\t215,196 Nm\t137 N/mm^2\ti.O.\t"
-                   "clGreen\t\t215,196\t137\tok\n");
+                   "clGreen\t\t215,196\t137\tok\tfalse\n");
         QTest::newRow("sep= further down is data")
             << QByteArray("1000;20;10;78500;700\nsep=;\n") << QStringList{}
-            << QByteArray("1;1000;20;10;78500;700;;" + good +
-                          "2;sep=;;;;;;;;;clBtnHighlight;"
-                          "expected 5 or 6 fields separated by tabs or semicolons, found 2;;;\n");
+            << QByteArray(
+                   "1;1000;20;10;78500;700;;" + good +
+                   "2;sep=;;;;;;;;;clBtnHighlight;"
+                   "expected 5 or 6 fields separated by tabs or semicolons, found 2;;;;false\n");
         QTest::newRow("empty fields after the last one")
             << QByteArray("1000;20;10;78500;700;;\n1000;20;10;78500;700;off;;;\n") << QStringList{}
             << QByteArray("1;1000;20;10;78500;700;;" + good +
                           "2;1000;20;10;78500;700;off;215,196 Nm;137 N/mm^2;Pr\xc3\xbc"
-                          "fung aus!;clInactiveBorder;;215,196;137;\n");
+                          "fung aus!;clInactiveBorder;;215,196;137;;false\n");
         QTest::newRow("too many fields: how many")
             << QByteArray("1000;20;10;78500;700;off;;x\n") << QStringList{}
             << QByteArray(
                    "1;1000;20;10;78500;700;off;;;;clBtnHighlight;"
-                   "expected 5 or 6 fields separated by tabs or semicolons, found 8;;;\n");
+                   "expected 5 or 6 fields separated by tabs or semicolons, found 8;;;;false\n");
         QTest::newRow("a byte order mark before a comment")
             << QByteArray("\xef\xbb\xbf# length;diameter\n1000;20;10;78500;700\n") << QStringList{}
             << QByteArray("2;1000;20;10;78500;700;;" + good);
@@ -702,19 +729,19 @@ private slots:
             << QByteArray("1000;\"25\n5\";10;78500;700\n1000;20;10;78500;700\n") << QStringList{}
             << QByteArray(
                    "1;1000;\"25\n5\";10;78500;700;;;;;clBtnHighlight;"
-                   "field 2 (diameter): a quoted field holds a line break;;;\n"
+                   "field 2 (diameter): a quoted field holds a line break;;;;false\n"
                    "3;1000;20;10;78500;700;;" +
                    good);
         QTest::newRow("a quoted field open to the end")
             << QByteArray("1000;20;10;78500;\"700\n1000;20;10;78500;700\n") << QStringList{}
             << QByteArray(
                    "1;1000;20;10;78500;\"700\n1000;20;10;78500;700\";;;;;clBtnHighlight;"
-                   "field 5 (permissible): a quoted field is not closed;;;\n");
+                   "field 5 (permissible): a quoted field is not closed;;;;false\n");
         QTest::newRow("--csv-header without an input header")
             << QByteArray("1000;20;10;78500;700\n") << QStringList{"--csv-header"}
             << QByteArray(
                    "line;length;diameter;angle;modulus;permissible;off;torque;stress;"
-                   "verdict;colour;messages;torque_Nm;stress_N_mm2;rating\n"
+                   "verdict;colour;messages;torque_Nm;stress_N_mm2;rating;diameter_capped\n"
                    "1;1000;20;10;78500;700;;" +
                    good);
     }
@@ -740,19 +767,19 @@ private slots:
                                         "1;1000;25,5;10;78500;700;;525.382 Nm;171 N/mm^2;"
                                         "i.O.;clGreen;" +
                                         kNoticeDe.toUtf8() +
-                                        ";525.382;171;ok\n"
+                                        ";525.382;171;ok;true\n"
                                         "2;1000;25.5;10;78500;700;;525.382 Nm;171 N/mm^2;"
                                         "i.O.;clGreen;" +
-                                        kNoticeDe.toUtf8() + ";525.382;171;ok\n");
+                                        kNoticeDe.toUtf8() + ";525.382;171;ok;true\n");
         QTest::newRow("de_DE.UTF-8") << "de_DE.UTF-8"
                                      << QByteArray(
                                             "1;1000;25,5;10;78500;700;;525,382 Nm;171 N/mm^2;"
                                             "i.O.;clGreen;" +
                                             kNoticeDe.toUtf8() +
-                                            ";525,382;171;ok\n"
+                                            ";525,382;171;ok;true\n"
                                             "2;1000;25.5;10;78500;700;;525,382 Nm;171 "
                                             "N/mm^2;i.O.;clGreen;" +
-                                            kNoticeDe.toUtf8() + ";525,382;171;ok\n");
+                                            kNoticeDe.toUtf8() + ";525,382;171;ok;true\n");
     }
     void tablesUnderEveryLocale() {
         QFETCH(QString, locale);
@@ -824,9 +851,9 @@ private slots:
             << bar("1000", "20", "10") << de << QByteArray("215.196, 137, \"ok\"");
         QTest::newRow("borderline")
             << bar("600", "20", "30") << de << QByteArray("1075.982, 685, \"borderline\"");
-        QTest::newRow("too high: the torque is blank")
+        QTest::newRow("too high: the torque as computed, though the window blanks it")
             << bar("1000", "20", "50") + QStringList{"--modulus", "81500"} << de
-            << QByteArray("null, 711, \"too_high\"");
+            << QByteArray("1117.102, 711, \"too_high\"");
         QTest::newRow("check off: no rating")
             << bar("1000", "20", "50") + QStringList{"--modulus", "81500", "--no-check"} << de
             << QByteArray("1117.102, 711, null");
@@ -844,12 +871,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QByteArray, values);
         const Run run = Start(arguments, {}, locale);
-        static const QRegularExpression tail(
-            QStringLiteral("\"torque_Nm\": (.*), \"stress_N_mm2\": (.*), \"rating\": (.*)\\}\\n$"));
-        const QRegularExpressionMatch match = tail.match(QString::fromUtf8(run.out));
-        QVERIFY2(match.hasMatch(), run.out.constData());
-        QCOMPARE(QStringList({match.captured(1), match.captured(2), match.captured(3)})
-                     .join(QStringLiteral(", ")),
+        QCOMPARE(MembersAsWritten(run.out, {"torque_Nm", "stress_N_mm2", "rating"}),
                  QString::fromUtf8(values));
         QVERIFY(!QJsonDocument::fromJson(run.out).isNull());
     }
@@ -882,7 +904,7 @@ private slots:
             << bar("1000", "20", "50") + QStringList{"--modulus", "81500", "--no-check"}
             << "22.34, null, null, null, 487.4, 2.466";
         QTest::newRow("negative angle")
-            << bar("1000", "20", "-10") << "21.52, 1099.557, 51.1, -19.6, 18.78, 2.466";
+            << bar("1000", "20", "-10") << "21.52, 1099.557, 51.1, 19.6, 18.78, 2.466";
         QTest::newRow("modulus 0: no angle limit")
             << bar("1000", "20", "10") + QStringList{"--modulus", "0"}
             << "0, 1099.557, null, 0, 0, 2.466";
@@ -899,13 +921,9 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, values);
         const Run run = Start(arguments);
-        static const QRegularExpression tail(QStringLiteral(
-            "\"rating\": [^,]*, \"rate_Nm_per_deg\": (.*), \"torque_limit_Nm\": (.*), "
-            "\"angle_limit_deg\": (.*), \"utilisation_percent\": (.*), \"work_J\": (.*), "
-            "\"mass_kg\": (.*)\\}\\n$"));
-        const QRegularExpressionMatch match = tail.match(QString::fromUtf8(run.out));
-        QVERIFY2(match.hasMatch(), run.out.constData());
-        QCOMPARE(match.capturedTexts().mid(1).join(QStringLiteral(", ")), values);
+        QCOMPARE(MembersAsWritten(run.out, {"rate_Nm_per_deg", "torque_limit_Nm", "angle_limit_deg",
+                                            "utilisation_percent", "work_J", "mass_kg"}),
+                 values);
         QVERIFY(!QJsonDocument::fromJson(run.out).isNull());
     }
 
@@ -922,19 +940,21 @@ private slots:
                     "L;d;a;G;P\n1000;20;10;78500;700;off\n1000;0;10;78500;700\n");
         QCOMPARE(run.out,
                  QByteArray("line;length;diameter;angle;modulus;permissible;off;torque;stress;"
-                            "verdict;colour;messages;torque_Nm;stress_N_mm2;rating;"
+                            "verdict;colour;messages;torque_Nm;stress_N_mm2;rating;diameter_capped;"
                             "rate_Nm_per_deg;torque_limit_Nm;angle_limit_deg;utilisation_percent;"
                             "work_J;mass_kg\n"
                             "2;1000;20;10;78500;700;off;215,196 Nm;137 N/mm^2;Pr\xc3\xbc"
-                            "fung aus!;clInactiveBorder;;215,196;137;;21,52;;;;18,78;2,466\n"
+                            "fung aus!;clInactiveBorder;;215,196;137;;false;21,52;;;;18,78;2,466\n"
                             "3;1000;0;10;78500;700;; ; ; ;clBtnHighlight;"
-                            "Bitte Durchmesser angeben!;;;;;;;;;\n"));
+                            "Bitte Durchmesser angeben!;;;;false;;;;;;\n"));
         QCOMPARE(run.exitCode, 1);
     }
 
     // --size: the sizing's values and the calculated bar. Expected values worked out at high
-    // precision from d = cbrt(16 M / (pi P)) (rounded up to 0.001 mm) and
-    // l = G d^4 a pi / (M 57.3 32) (4 significant digits), independently of the program.
+    // precision from d = cbrt(16 M / (pi T)) with the target T = 0.95 P unless --max-utilisation
+    // names another share (rounded up to 0.001 mm), l = G d^4 a pi / (M 57.3 32) at that d
+    // (4 significant digits), and the first diameter on the step whose bar, calculated with its
+    // rounded length and torque, stays below T; independently of the program.
     void size_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("expected");  // the four values, torque, stress, verdict
@@ -943,44 +963,73 @@ private slots:
         const auto load = [](const char* torque, const char* angle) {
             return QStringList{"--size", "--format", "json", "--torque", torque, "--angle", angle};
         };
-        QTest::newRow("215.196 Nm at 10 deg: 11.612 mm, 12 mm")
+        QTest::newRow("215.196 Nm at 10 deg: 11.813 mm, 12 mm")
             << load("215.196", "10")
-            << QStringList{"11.612", "113.6", "12", "129.6", "215.196 Nm", "634 N/mm^2", "i.O."}
+            << QStringList{"11.813", "121.7", "12", "129.6", "215.196 Nm", "634 N/mm^2", "i.O."}
+            << QStringList{} << 0;
+        QTest::newRow("100 Nm at 20 deg: OK, not the borderline 9 mm")
+            << load("100", "20")
+            << QStringList{"9.15", "188.6", "9.5", "219.1", "99.999 Nm", "594 N/mm^2", "i.O."}
             << QStringList{} << 0;
         QTest::newRow("1000 Nm at 30 deg, DIN 10270-1, pre-set 1020")
             << load("1000", "30") + QStringList{"--modulus", "81500", "--permissible", "1020"}
-            << QStringList{"17.092", "357.5", "17.5", "392.9", "999.987 Nm", "950 N/mm^2", "i.O."}
+            << QStringList{"17.387", "382.8", "17.5", "392.9", "999.987 Nm", "950 N/mm^2", "i.O."}
             << QStringList{} << 0;
-        QTest::newRow("the same on a 0.1 mm step: borderline")
+        QTest::newRow("the same on a 0.1 mm step: 94.8 %, OK")
             << load("1000", "30") + QStringList{"--modulus", "81500",           "--permissible",
                                                 "1020",      "--diameter-step", "0.1"}
+            << QStringList{"17.387", "382.8", "17.4", "384", "999.977 Nm", "967 N/mm^2", "i.O."}
+            << QStringList{} << 0;
+        QTest::newRow("the same sized to 100 %: borderline")
+            << load("1000", "30") +
+                   QStringList{"--modulus",       "81500", "--permissible",     "1020",
+                               "--diameter-step", "0.1",   "--max-utilisation", "100"}
             << QStringList{"17.092",     "357.5",       "17.1",        "358.2",
                            "999.961 Nm", "1019 N/mm^2", "Grenzwertig!"}
             << QStringList{} << 0;
+        QTest::newRow("a step of 0.0001 mm: below the band edge, not above it")
+            << load("100", "20") + QStringList{"--diameter-step", "0.0001"}
+            << QStringList{"9.15", "188.6", "9.1492", "188.5", "99.992 Nm", "665 N/mm^2", "i.O."}
+            << QStringList{} << 0;
         QTest::newRow("500 Nm at 25 deg on a 1 mm step, decimal comma")
             << load("500", "25") + QStringList{"--diameter-step", "1", "--separator", ","}
-            << QStringList{"15.38", "376.2", "16", "440.7", "500,025 Nm", "622 N/mm^2", "i.O."}
+            << QStringList{"15.645", "402.9", "16", "440.7", "500,025 Nm", "622 N/mm^2", "i.O."}
             << QStringList{} << 0;
         QTest::newRow("3000 Nm: beyond 25 mm, the notice")
-            << load("3000", "10") << QStringList{"27.947", "273.5", "null", "null", "", "", ""}
+            << load("3000", "10") << QStringList{"28.429", "292.8", "null", "null", "", "", ""}
             << QStringList{"Maximalwert in bezug auf DIN 2091 ist 25mm!"} << 1;
         QTest::newRow("3000 Nm in English")
             << load("3000", "10") + QStringList{"--language", "eng"}
-            << QStringList{"27.947", "273.5", "null", "null", "", "", ""}
+            << QStringList{"28.429", "292.8", "null", "null", "", "", ""}
             << QStringList{"Maximum rating according to DIN 2091 is 25mm!"} << 1;
+        QTest::newRow("a step of 30 mm: the step passes 25 mm, not the load")
+            << load("100", "10") + QStringList{"--diameter-step", "30", "--language", "eng"}
+            << QStringList{"9.15", "94.28", "null", "null", "", "", ""}
+            << QStringList{"the diameter step of 30 mm rounds the smallest diameter 9.15 mm up to "
+                           "30 mm, beyond 25 mm: choose a smaller step"}
+            << 1;
         // Pytel and Singer, Strength of Materials, Problem 302 (worked out at
         // mecha-engineeringbd.com/p/blog-page_17.html): 12 kN*m twisting a steel shaft
         // (G = 83 GPa) 3 degrees over 6 m needs 113.98 mm and stresses it to 41.27 MPa. Sized
-        // for that stress: 113.98 mm, and 6 m within 57.3's 7.3e-5 and the rounding of 41.27.
+        // for that stress (100 %): 113.98 mm, and 6 m within 57.3's 7.3e-5 and the rounding of
+        // 41.27.
         QTest::newRow("published: 12 kN*m, 3 deg, 41.27 MPa, 83 GPa")
-            << load("12000", "3") + QStringList{"--modulus", "83000", "--permissible", "41.27"}
+            << load("12000", "3") + QStringList{"--modulus",         "83000",
+                                                "--permissible",     "41.27",
+                                                "--max-utilisation", "100"}
             << QStringList{"113.983", "6001", "null", "null", "", "", ""}
             << QStringList{"Maximalwert in bezug auf DIN 2091 ist 25mm!"} << 1;
-        QTest::newRow("torque 0") << load("0", "10")
-                                  << QStringList{"null", "null", "null", "null", "", "", ""}
-                                  << QStringList{"the torque must be above 0"} << 1;
-        QTest::newRow("negative angle")
-            << load("100", "-5") << QStringList{"null", "null", "null", "null", "", "", ""}
+        QTest::newRow("a permissible stress that is 0 when stored")
+            << load("100", "10") + QStringList{"--permissible", "1e-330"}
+            << QStringList{"null", "null", "null", "null", "", "", ""}
+            << QStringList{"die zul\u00e4ssige Schubspannung muss gr\u00f6\u00dfer als 0 sein"}
+            << 1;
+        QTest::newRow("torque 0")
+            << load("0", "10") << QStringList{"null", "null", "null", "null", "", "", ""}
+            << QStringList{"das Torsionsmoment muss gr\u00f6\u00dfer als 0 sein"} << 1;
+        QTest::newRow("negative angle, in English")
+            << load("100", "-5") + QStringList{"--language", "eng"}
+            << QStringList{"null", "null", "null", "null", "", "", ""}
             << QStringList{"the angle must be above 0"} << 1;
         QTest::newRow("a torque that is no number")
             << load("1.000", "10") + QStringList{"--separator", ","}
@@ -1007,10 +1056,83 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
     }
 
+    // Answers a script cannot take for a pass: a stress too high the other way, a negative
+    // permissible stress, and a capped diameter, whose verdict is the 25 mm bar's. The stress of
+    // 20 mm, 500 mm, -60 deg: 78500 * 20^4 * -60 * pi / (500 * 57.3 * 32) = -2582356 N*mm,
+    // 16 * -2582356 / (pi * 20^3) = -1643.98 N/mm^2, 234.9 % of 700.
+    void neverAWrongOk_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("members");  // stress, rating, capped, torque_Nm, utilisation
+        QTest::addColumn<int>("exitCode");
+        const QStringList other{"--calculate", "--length", "500", "--diameter",
+                                "20",          "--angle",  "-60", "--design"};
+        QTest::newRow("-60 deg: too high")
+            << other << QByteArray() << "-1644, \"too_high\", false, -2582.356, 234.9" << 0;
+        QTest::newRow("-60 deg: --fail-on too_high")
+            << other + QStringList{"--fail-on", "too_high"} << QByteArray()
+            << "-1644, \"too_high\", false, -2582.356, 234.9" << 3;
+        QTest::newRow("a negative permissible stress")
+            << QStringList{"--calculate", "--length",  "1000",    "--diameter",
+                           "20",          "--angle",   "10",      "--permissible",
+                           "-700",        "--fail-on", "too_high"}
+            << QByteArray() << "137, \"too_high\", false, 215.196, (missing)" << 3;
+        const QStringList table{"--batch", "-", "--separator", ","};
+        const QByteArray capped("500;30;5;78500;700\n");
+        QTest::newRow("capped: the 25 mm bar's OK, said so")
+            << table << capped << "171, \"ok\", true, 525.382, (missing)" << 0;
+        QTest::newRow("capped: --fail-on borderline")
+            << table + QStringList{"--fail-on", "borderline"} << capped
+            << "171, \"ok\", true, 525.382, (missing)" << 3;
+        QTest::newRow("capped: --fail-on too_high")
+            << table + QStringList{"--fail-on", "too_high"} << capped
+            << "171, \"ok\", true, 525.382, (missing)" << 3;
+        QTest::newRow("25 mm is not capped")
+            << table + QStringList{"--fail-on", "borderline"} << QByteArray("500;25;5;78500;700\n")
+            << "171, \"ok\", false, 525.382, (missing)" << 0;
+    }
+    void neverAWrongOk() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, members);
+        QFETCH(int, exitCode);
+        const Run run = Start(arguments + QStringList{"--format", "json"}, input);
+        QCOMPARE(MembersAsWritten(run.out, {"stress_N_mm2", "rating", "diameter_capped",
+                                            "torque_Nm", "utilisation_percent"}),
+                 members);
+        QCOMPARE(run.exitCode, exitCode);
+    }
+
+    // Far ends of the range: the smallest diameter is far beyond 25 mm, never the cube root's
+    // start value.
+    void sizeAtTheFarEnds_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<double>("atLeast");  // d = cbrt(16 M 1000 / (pi 0.95 P)), rounded down
+        QTest::newRow("a torque of 1e308 Nm")
+            << QStringList{"--torque", "1e308", "--angle", "10"} << 9.1e102;
+        QTest::newRow("a permissible stress of 1e-305")
+            << QStringList{"--torque", "100", "--angle", "10", "--permissible", "1e-305"}
+            << 3.77e103;
+    }
+    void sizeAtTheFarEnds() {
+        QFETCH(QStringList, arguments);
+        QFETCH(double, atLeast);
+        const Run run = Start(QStringList{"--size", "--format", "json"} + arguments);
+        const QList<QJsonObject> objects = JsonLines(run.out);
+        QCOMPARE(objects.size(), 1);
+        const double minimum = objects[0][QStringLiteral("diameter_min_mm")].toDouble();
+        QVERIFY2(minimum >= atLeast && minimum < 1.01 * atLeast, run.out.constData());
+        QVERIFY(objects[0][QStringLiteral("diameter_mm")].isNull());
+        QCOMPARE(Strings(objects[0][QStringLiteral("messages")]),
+                 QStringList{"Maximalwert in bezug auf DIN 2091 ist 25mm!"});
+        QCOMPARE(run.exitCode, 1);
+    }
+
     // Sized bars, calculated again: the bar of the smallest diameter and its length reaches the
-    // permissible stress within the roundings of its diameter (0.001 mm up), its length (4
-    // digits) and its torque (1 N*mm); the bar on the step stays below it and gives the torque
-    // within 0.1 % (0.05 % from its length, plus its torque's 0.5 N*mm).
+    // default target, 95 % of the permissible stress, within the roundings of its diameter
+    // (0.001 mm up), its length (4 digits) and its torque (1 N*mm); the bar on the step stays
+    // below it, so that the check calls it OK, and gives the torque within 0.1 % (0.05 % from
+    // its length, plus its torque's 0.5 N*mm).
     void sizedBarsKeepTheStress_data() {
         QTest::addColumn<QString>("step");
         QTest::newRow("0.5 mm") << QStringLiteral("0.5");
@@ -1080,15 +1202,15 @@ private slots:
                                     .arg(load.angle)
                                     .arg(load.modulus)
                                     .arg(load.permissible);
-            // The smallest diameter's bar: at the permissible stress within the roundings.
+            // The smallest diameter's bar: at the target within the roundings.
             const double minimum = s[QStringLiteral("diameter_min_mm")].toDouble();
             const double tolerance =
                 100 * (3 * 0.001 / minimum + 0.0005 + 0.5 / (load.torque * 1000)) + 0.05 + 1e-9;
             const double utilisation = atMinimum[QStringLiteral("utilisation_percent")].toDouble();
-            QVERIFY2(std::fabs(utilisation - 100) <= tolerance,
+            QVERIFY2(std::fabs(utilisation - 95) <= tolerance,
                      qPrintable(row + QStringLiteral(": %1 %").arg(utilisation)));
-            // The bar on the step: below the permissible stress, and the torque asked for.
-            QVERIFY2(onStep[QStringLiteral("colour")].toString() != u"clRed", qPrintable(row));
+            // The bar on the step: OK, and the torque asked for.
+            QVERIFY2(onStep[QStringLiteral("rating")].toString() == u"ok", qPrintable(row));
             const double torque = onStep[QStringLiteral("torque_Nm")].toDouble();
             QVERIFY2(std::fabs(torque - load.torque) <= 0.001 * load.torque + 0.0005,
                      qPrintable(row + QStringLiteral(": %1 Nm").arg(torque)));
@@ -1110,16 +1232,17 @@ private slots:
         QCOMPARE(run.out,
                  QByteArray("line;required_torque;angle;modulus;permissible;diameter_min_mm;"
                             "length_at_min_mm;diameter_mm;length_mm;torque;stress;verdict;"
-                            "colour;messages;torque_Nm;stress_N_mm2;rating;rate_Nm_per_deg;"
-                            "torque_limit_Nm;angle_limit_deg;utilisation_percent;work_J;mass_kg\n"
-                            "2;215,196;10;78500;700;11,612;113,6;12;129,6;215,196 Nm;"
-                            "634 N/mm^2;i.O.;clGreen;;215,196;634;ok;21,52;237,504;11,04;90,6;"
-                            "18,78;0,1151\n"
-                            "3;3000;10;78500;700;27,947;273,5;;;;;;clBtnHighlight;"
-                            "Maximalwert in bezug auf DIN 2091 ist 25mm!;;;;;;;;;\n"
+                            "colour;messages;torque_Nm;stress_N_mm2;rating;diameter_capped;"
+                            "rate_Nm_per_deg;torque_limit_Nm;angle_limit_deg;utilisation_percent;"
+                            "work_J;mass_kg\n"
+                            "2;215,196;10;78500;700;11,813;121,7;12;129,6;215,196 Nm;"
+                            "634 N/mm^2;i.O.;clGreen;;215,196;634;ok;false;21,52;237,504;11,04;"
+                            "90,6;18,78;0,1151\n"
+                            "3;3000;10;78500;700;28,429;292,8;;;;;;clBtnHighlight;"
+                            "Maximalwert in bezug auf DIN 2091 ist 25mm!;;;;false;;;;;;\n"
                             "4;1;2;3;;;;;;;;;clBtnHighlight;"
-                            "expected 4 fields separated by tabs or semicolons, found 3;;;;;;;;;"
-                            "\n"));
+                            "expected 4 fields separated by tabs or semicolons, found 3;;;;false;;"
+                            ";;;;\n"));
         QCOMPARE(run.exitCode, 1);
     }
 
@@ -1146,6 +1269,8 @@ private slots:
                            "525,382 Nm",
                            "background:#008000",
                            ">i.O.&nbsp;<",
+                           "Durchmesser auf 25 mm begrenzt: die Bewertung gilt f\u00fcr den Stab "
+                           "mit 25 mm, nicht f\u00fcr den angefragten",
                            "Maximalwert in bezug auf DIN 2091 ist 25mm!",
                            "Federrate",
                            "52,54",
@@ -1157,10 +1282,12 @@ private slots:
             << QStringList{"--calculate", "--length",  "1000",       "--diameter", "20",
                            "--angle",     "80",        "--language", "eng",        "--permissible",
                            "1020",        "--modulus", "81500"}
-            << QStringList{"<html lang=\"en\">",  "Torsion bar spring: calculation report",
-                           "2027-01-15 08:00:00", "According to DIN 10270-1",
-                           "Preset rod",          "background:#ff0000",
-                           "out of range!",       "utilisation"};
+            << QStringList{"<html lang=\"en\">", "Torsion bar spring: calculation report",
+                           "2027-01-15 08:00:00", "According to DIN 10270-1", "Preset rod",
+                           "background:#ff0000", "out of range!", "utilisation",
+                           // The torque as computed, where the window blanks it:
+                           // 81500 * 20^4 * 80 * pi / (1000 * 57.3 * 32) = 1787363.4 N*mm.
+                           "<span class=\"v\">1787.363 Nm</span>"};
         QTest::newRow("check off: no permissible stress")
             << QStringList{"--calculate", "--length", "1000", "--diameter",
                            "20",          "--angle",  "10",   "--no-check"}
@@ -1175,15 +1302,17 @@ private slots:
                            "<span class=\"v\">0.5</span>",
                            "Vorgabe",
                            "Kleinster Durchmesser",
-                           "11.612",
-                           "113.6",
+                           "Ziel: Schubspannung unter diesem Anteil der zul\u00e4ssigen",
+                           "<span class=\"v\">95</span>",
+                           "11.813",
+                           "121.7",
                            "129.6",
                            "Nachrechnung des ausgelegten Stabes",
                            "215.196 Nm",
                            "90.6"};
         QTest::newRow("sizing beyond 25 mm: the notice, no bar")
             << QStringList{"--size", "--torque", "3000", "--angle", "10", "--language", "eng"}
-            << QStringList{"27.947", "Maximum rating according to DIN 2091 is 25mm!"};
+            << QStringList{"28.429", "Maximum rating according to DIN 2091 is 25mm!"};
         QTest::newRow("what the input says is escaped")
             << QStringList{"--calculate", "--length", "<b>1\"0'0&", "--diameter",
                            "20",          "--angle",  "10"}

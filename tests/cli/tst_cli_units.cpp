@@ -214,11 +214,13 @@ private slots:
         QCOMPARE(
             QByteArray::fromStdString(out),
             QByteArray("line\tlength\tdiameter\tangle\tmodulus\tpermissible\toff\ttorque\t"
-                       "stress\tverdict\tcolour\tmessages\ttorque_Nm\tstress_N_mm2\trating\n"
+                       "stress\tverdict\tcolour\tmessages\ttorque_Nm\tstress_N_mm2\trating\t"
+                       "diameter_capped\n"
                        "4\t1000\t20\t10\t78500\t700\t\t215,196 Nm\t137 N/mm^2\ti.O.\t"
-                       "clGreen\t\t215,196\t137\tok\n"
+                       "clGreen\t\t215,196\t137\tok\tfalse\n"
                        "5\t1000\t0\t\t\t\t\t\t\t\tclBtnHighlight\t"
-                       "expected 5 or 6 fields separated by tabs or semicolons, found 2\t\t\t\n"));
+                       "expected 5 or 6 fields separated by tabs or semicolons, found 2\t\t\t\t"
+                       "false\n"));
     }
 
     // Option parsing: what is a value and what is an option.

@@ -121,12 +121,14 @@ private:
 
     // Each comparison that holds writes, the later over the earlier; each reads the permissible
     // stress afresh at extended precision. Our rule for a stress exactly on 0.95 P: borderline.
+    // A stress of either sign is judged by its magnitude.
     void Check() {
         if (m_checkOff) {
             m_out.screen.verdict = Verdict::CheckOff;
             return;
         }
-        const Extended stress = m_out.numbers.shearStress;
+        const double signedStress = m_out.numbers.shearStress;
+        const Extended stress = signedStress < 0 ? -signedStress : signedStress;
         if (Multiply(Read(4), BorderlineFactor()) <= stress) {
             m_out.screen.verdict = Verdict::Borderline;
         }

@@ -161,8 +161,9 @@ std::array<DesignValue, 6> DesignValues(const DesignInputs& in) {
         PerDegree(t, b);
         mpfr_div(x.get(), x.get(), t.get(), MPFR_RNDN);
         values[2] = Round(x, true, 4);
-        // Utilisation, %: 1 decimal.
-        mpfr_div(x.get(), b.tau.get(), b.p.get(), MPFR_RNDN);
+        // Utilisation, %: of the stress's magnitude; 1 decimal.
+        mpfr_abs(x.get(), b.tau.get(), MPFR_RNDN);
+        mpfr_div(x.get(), x.get(), b.p.get(), MPFR_RNDN);
         mpfr_mul_ui(x.get(), x.get(), 100, MPFR_RNDN);
         values[3] = Round(x, false, 1);
     }

@@ -346,7 +346,7 @@ val Size(const val& load, const std::u16string& stepText, const std::u16string& 
     if (!calc::ScansAsNumber(step, u'.') || calc::ReadStoreFailure(step, u'.') ||
         !(calc::ReadNumber(step, u'.') > 0)) {
         outcome.set("values", val::array());
-        outcome.set("stopped", JsText(u"the diameter step must be a number above 0"));
+        outcome.set("stopped", JsText(lang::SizingText(lang::SizingTextId::StepNotPositive, code)));
         outcome.set("stepsUp", 0);
         return outcome;
     }
@@ -360,7 +360,6 @@ val Size(const val& load, const std::u16string& stepText, const std::u16string& 
         fields.set("Edit5", texts.modulus);
         fields.set("Edit6", texts.permissible);
         bar = Evaluate(fields, false, code, separator);
-        return bar["colour"].as<std::string>() == "clRed";
     };
     const calc::SizingSteps steps =
         calc::SizeForLoad(texts, calc::ReadNumber(step, u'.'), code, mark, calculate);
