@@ -9,6 +9,7 @@
 
 #include "Evaluate.h"
 #include "Formats.h"
+#include "Marks.h"
 #include "Quantities.h"
 
 // Reading what is there without waiting for a full buffer needs the descriptor's own read.
@@ -233,6 +234,10 @@ struct BatchTable::Row {
     size_t count = 0;
     bool utf8 = true;  // every field read as UTF-8
     Outcome outcome;
+    // The mark the numbers were read with and the one they are echoed with; null where the
+    // fields were not read as numbers and are echoed as they are.
+    QChar readMark;
+    QChar writeMark;
 
     void Read(std::string_view bytes, const SplitLine& split) {
         const bool ascii = Ascii(bytes);
@@ -279,7 +284,9 @@ struct BatchTable::Row {
 };
 
 BatchTable::BatchTable(BatchSettings settings)
-    : m_settings(std::move(settings)), m_headerPending(m_settings.header) {
+    : m_settings(std::move(settings)),
+      m_marks(m_settings.separator, m_settings.strictSeparator),
+      m_headerPending(m_settings.header) {
     if (m_settings.delimiter != 0) {
         m_delimiters = static_cast<Delimiters>(m_settings.delimiter);
         m_delimiter = m_settings.delimiter;
@@ -400,27 +407,39 @@ bool BatchTable::Record(std::string_view line, long long number, std::string& ou
             row.Fail(QStringLiteral("the sixth field is \"%1\"; it may only be \"off\"")
                          .arg(row.field[kOffField]));
         } else {
-            Inputs inputs;
-            for (const calc::InputQuantity& input : calc::kInputs) {
-                inputs.texts[input.control] = row.Raw(input.column);
-            }
-            if (!m_settings.strictSeparator) {
-                ReadWithOwnMarks(inputs.texts, m_settings.separator);
-            }
-            inputs.checkOff = checkOff;
-            inputs.design = m_settings.design;
-            inputs.density = m_settings.density;
-            row.outcome = Evaluate(inputs, m_settings.languageCode, m_settings.separator);
-            if (row.outcome.failedField) {
-                // A field that does not read: the error names its column.
-                const size_t column = calc::kInputs[calc::IndexOf(*row.outcome.failedField)].column;
-                row.outcome.messages.last().prepend(FieldPrefix(column));
-            }
-            m_verdictFailed = m_verdictFailed || VerdictReaches(row.outcome, m_settings.failOn);
+            ReadAndCalculate(row, checkOff);
         }
     }
     AppendRow(out, row, number);
     return row.outcome.verdictReached;
+}
+
+void BatchTable::ReadAndCalculate(Row& row, bool checkOff) {
+    // The numbers in column order, as the table's mark is learned from them.
+    std::array<QStringView, calc::kInputCount> numbers;
+    std::copy_n(row.field.begin(), calc::kInputCount, numbers.begin());
+    const std::optional<MarkFailure> failure = m_marks.Read(numbers, QStringLiteral("the table's"));
+    row.readMark = m_marks.Reading();
+    row.writeMark = m_marks.Output();
+    if (failure) {
+        row.Fail(FieldPrefix(failure->index) + failure->message + u'.');
+        return;
+    }
+    Inputs inputs;
+    for (const calc::InputQuantity& input : calc::kInputs) {
+        inputs.texts[input.control] = row.Raw(input.column);
+    }
+    inputs.checkOff = checkOff;
+    inputs.design = m_settings.design;
+    inputs.density = m_settings.density;
+    row.outcome = Evaluate(inputs, m_settings.languageCode, row.readMark);
+    if (row.outcome.failedField) {
+        // A field that does not read: the error names its column.
+        const size_t column = calc::kInputs[calc::IndexOf(*row.outcome.failedField)].column;
+        row.outcome.messages.last().prepend(FieldPrefix(column));
+    }
+    WriteWithMark(row.outcome, row.readMark, row.writeMark);
+    m_verdictFailed = m_verdictFailed || VerdictReaches(row.outcome, m_settings.failOn);
 }
 
 void BatchTable::AppendHeader(std::string& out) {
@@ -443,7 +462,9 @@ void BatchTable::AppendRow(std::string& out, const Row& row, long long number) {
     // Always six input columns, so the results stand in the same columns on every row.
     for (size_t i = 0; i < kInputFields; ++i) {
         out += m_delimiter;
-        if (i < row.count) {
+        if (i < row.count && i < calc::kInputCount && !row.writeMark.isNull()) {
+            AppendCsvField(out, WithMark(row.Raw(i), row.readMark, row.writeMark), m_delimiter);
+        } else if (i < row.count) {
             AppendCsvField(out, row.field[i], m_delimiter);
         }
     }

@@ -10,6 +10,7 @@
 
 #include "Design.h"
 #include "Evaluate.h"
+#include "Marks.h"
 #include "Quantities.h"
 #include "Sizing.h"
 
@@ -19,9 +20,10 @@ enum class BatchFormat { Json, Csv };
 
 struct BatchSettings {
     QString languageCode;
-    QChar separator;  // the decimal separator of the numbers written
-    // Numbers are read with exactly `separator`, as the window reads them; otherwise each number
-    // is read with the decimal mark it holds, "," or "." (see ReadWithOwnMarks).
+    // The decimal separator: --separator's, or the locale's where the table's numbers show none.
+    QChar separator;
+    // Numbers are read with exactly `separator`, as the window reads them; otherwise with the
+    // table's own decimal mark (see DecimalMarks).
     bool strictSeparator = false;
     BatchFormat format = BatchFormat::Json;
     bool header = false;        // the first table line names the columns and is not calculated
@@ -117,8 +119,11 @@ private:
     bool Record(std::string_view record, long long number, std::string& out);
     void AppendHeader(std::string& out);
     void AppendRow(std::string& out, const Row& row, long long number);
+    // Reads the row's numbers with the table's decimal mark and calculates the bar.
+    void ReadAndCalculate(Row& row, bool checkOff);
 
     BatchSettings m_settings;
+    DecimalMarks m_marks;
     QString m_line;        // the line being read, as text
     char m_delimiter = 0;  // the CSV delimiter, once the first table line is read
     Delimiters m_delimiters = Delimiters::TabsAndSemicolons;

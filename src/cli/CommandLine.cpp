@@ -11,11 +11,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Batch.h"
 #include "DesignFormats.h"
 #include "Evaluate.h"
 #include "Formats.h"
+#include "Marks.h"
 #include "NumberText.h"
 #include "Quantities.h"
 #include "Report.h"
@@ -121,7 +123,8 @@ const QString kDescription = QStringLiteral(
     "window would show; --batch computes one bar per line of a table: length, diameter,\n"
     "angle, modulus, permissible stress and an optional \"off\" for a switched-off check,\n"
     "separated by tabs, semicolons or commas, fields quoted as spreadsheets quote them.\n"
-    "Without --separator each number is read with the decimal mark it holds.\n"
+    "Without --separator the numbers are read with the decimal mark they show, one mark per\n"
+    "table; digit grouping is never read. Every number written has one mark.\n"
     "Exit status: 0 every calculation reached a verdict, 1 one ended in a prompt or a\n"
     "failure, 2 the command line was wrong, or reading the input or writing the output\n"
     "failed, 3 a verdict reached the level --fail-on names.\n"
@@ -240,7 +243,7 @@ constexpr std::array<OptionRow, kOptionCount> MakeOptions() {
     rows[n++] =
         Valued("separator", "sep",
                "Decimal separator of the numbers read and written: \",\" or \".\" (default: "
-               "each number's own when read, the locale's when written).",
+               "the one the numbers show, else the locale's).",
                kAnyMode);
     rows[n++] = Valued("format", "format",
                        "Output: text (default) or json for --calculate; json (default) or csv for "
@@ -393,8 +396,13 @@ namespace {
 // What every mode takes alike, read from the command line.
 struct Shared {
     QString languageCode;
-    QChar separator;               // the decimal separator written
+    // The decimal separator of a table: --separator's, else the locale's where its numbers show
+    // none.
+    QChar separator;
     bool strictSeparator = false;  // --separator given: read with exactly it
+    // The decimal mark of the command line's own numbers, read and written: the one they show,
+    // else the separator.
+    QChar ownMark;
     QString format;
     bool formatGiven = false;
     FailOn failOn = FailOn::Nothing;
@@ -472,12 +480,10 @@ QString ModeError(const Parsed& o, const QStringList& arguments, unsigned& mode)
     return {};
 }
 
-// A setting above 0 such as --density or --diameter-step: read with the separator, or without
-// --separator with the decimal mark it holds, and within the double range.
+// A setting above 0 such as --density or --diameter-step: read with the command line's mark,
+// and within the double range.
 bool ReadPositive(const QString& text, const Shared& shared, calc::Extended& value) {
-    const char16_t mark = shared.strictSeparator
-                              ? shared.separator.unicode()
-                              : ReadingSeparator(text, shared.separator).unicode();
+    const char16_t mark = shared.ownMark.unicode();
     const std::u16string_view view = ToView(text);
     if (!calc::ScansAsNumber(view, mark) || calc::ReadStoreFailure(view, mark)) {
         return false;
@@ -492,6 +498,40 @@ QDateTime ReportTime() {
     bool ok = false;
     const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
     return ok ? QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC) : QDateTime::currentDateTime();
+}
+
+// The decimal mark of the numbers given on the command line, which are read as one table: the
+// one they show (a number that digit grouping could have written shows none), else the
+// separator; or a usage error naming the number that does not fit.
+QString ReadOwnMark(const Parsed& o, Shared& shared) {
+    std::vector<const OptionRow*> rows;
+    for (const OptionRow& row : kOptions) {
+        const bool number = row.name == "torque" || row.name == "density" ||
+                            row.name == "diameter-step" || row.name == "max-utilisation" ||
+                            std::any_of(calc::kInputs.begin(), calc::kInputs.end(),
+                                        [&row](const calc::InputQuantity& input) {
+                                            return input.name == row.name;
+                                        });
+        if (number && o.Set(row.name)) {
+            rows.push_back(&row);
+        }
+    }
+    QStringList texts;
+    std::vector<QStringView> numbers;
+    for (const OptionRow* row : rows) {
+        texts << o.Value(row->name);
+    }
+    for (const QString& text : texts) {
+        numbers.emplace_back(text);
+    }
+    DecimalMarks marks(shared.separator, shared.strictSeparator);
+    const std::optional<MarkFailure> failure =
+        marks.Read(numbers, QStringLiteral("the command line's"));
+    shared.ownMark = marks.Reading();
+    if (!failure) {
+        return {};
+    }
+    return Dashed(rows[failure->index]->name) + QStringLiteral(": ") + failure->message;
 }
 
 // Writes the report; on failure says why and gives the exit status of a failed write.
@@ -532,6 +572,9 @@ QString ReadShared(const Parsed& o, QChar localeSeparator, Shared& shared) {
         }
         shared.separator = value.front();
     }
+    if (const QString error = ReadOwnMark(o, shared); !error.isEmpty()) {
+        return error;
+    }
     shared.format = o.Value("format");
     shared.formatGiven = o.Set("format");
     if (o.Set("fail-on")) {
@@ -570,16 +613,16 @@ QString ReadShared(const Parsed& o, QChar localeSeparator, Shared& shared) {
     }
     ReportData& report = shared.report;
     report.languageCode = shared.languageCode;
-    report.separator = shared.separator;
+    report.separator = shared.ownMark;
     report.when = ReportTime();
     report.densityGiven = o.Set("density");
     report.densityText = report.densityGiven
                              ? o.Value("density")
-                             : FromView(calc::kSteelDensity).replace(u'.', shared.separator);
+                             : FromView(calc::kSteelDensity).replace(u'.', shared.ownMark);
     report.stepGiven = o.Set("diameter-step");
     report.stepText = report.stepGiven
                           ? o.Value("diameter-step")
-                          : FromView(calc::kDiameterStep).replace(u'.', shared.separator);
+                          : FromView(calc::kDiameterStep).replace(u'.', shared.ownMark);
     report.utilisationGiven = o.Set("max-utilisation");
     report.utilisationText =
         report.utilisationGiven ? o.Value("max-utilisation") : QStringLiteral("95");
@@ -682,13 +725,10 @@ int RunOne(const Parsed& o, const Shared& shared, std::FILE* out, std::FILE* err
             inputs.texts[input.control] = o.Value(input.name);
         }
     }
-    if (!shared.strictSeparator) {
-        ReadWithOwnMarks(inputs.texts, shared.separator);
-    }
     inputs.checkOff = o.Set("no-check");
     inputs.design = shared.design || o.Set("report");
     inputs.density = shared.density;
-    const Outcome outcome = Evaluate(inputs, shared.languageCode, shared.separator);
+    const Outcome outcome = Evaluate(inputs, shared.languageCode, shared.ownMark);
     if (o.Set("report")) {
         ReportData data = shared.report;
         data.inputs = &inputs;
@@ -729,8 +769,7 @@ int RunSize(const Parsed& o, const Shared& shared, std::FILE* out, std::FILE* er
     inputs.step = shared.step;
     inputs.utilisation = shared.utilisation;
     inputs.density = shared.density;
-    inputs.strictSeparator = shared.strictSeparator;
-    const SizeOutcome outcome = Size(inputs, shared.languageCode, shared.separator);
+    const SizeOutcome outcome = Size(inputs, shared.languageCode, shared.ownMark);
     if (o.Set("report")) {
         ReportData data = shared.report;
         data.size = &inputs;

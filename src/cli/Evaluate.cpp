@@ -14,11 +14,6 @@ namespace cli {
 
 namespace {
 
-// A Qt text as the core reads it, without a copy.
-std::u16string_view View(QStringView text) {
-    return {text.utf16(), static_cast<std::size_t>(text.size())};
-}
-
 // The main window's fields, minus the pixels: writing an input field with a new text runs the
 // change handler, which blanks the results when a field is empty and otherwise, once the five
 // stored inputs are all non-zero, presses Calculate again; each press is a handler boundary.
@@ -140,29 +135,6 @@ Outcome Evaluate(const Inputs& inputs, const QString& languageCode, QChar separa
         FillDesign(outcome, state, inputs, separator);
     }
     return outcome;
-}
-
-QChar ReadingSeparator(QStringView text, QChar fallback) {
-    const bool comma = text.contains(u',');
-    const bool point = text.contains(u'.');
-    if (comma != point) {
-        return comma ? QChar(u',') : QChar(u'.');
-    }
-    return fallback;
-}
-
-void ReadWithOwnMarks(InputTexts& texts, QChar separator) {
-    for (QString& text : texts) {
-        const QChar mark = ReadingSeparator(text, separator);
-        if (mark == separator || calc::ScansAsNumber(View(text), separator.unicode())) {
-            continue;
-        }
-        QString own = text;
-        own.replace(mark, separator);
-        if (calc::ScansAsNumber(View(own), separator.unicode())) {
-            text = own;
-        }
-    }
 }
 
 bool VerdictReaches(const Outcome& outcome, FailOn level) {

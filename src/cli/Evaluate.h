@@ -62,18 +62,6 @@ struct Outcome {
 //   ("0", "20", "10"), "de", ','             -> " ", " ", " ", clBtnHighlight, {PromptLength}
 Outcome Evaluate(const Inputs& inputs, const QString& languageCode, QChar separator);
 
-// The decimal separator to read `text` with, when none is named: the one of "," and "." it
-// holds, else `fallback`. Digit grouping is not read, so a number holds at most one mark.
-//   "25,5" -> ','    "25.5" -> '.'    "25" -> fallback    "1.000,5" -> fallback
-QChar ReadingSeparator(QStringView text, QChar fallback);
-
-// Each text that does not read with `separator` but reads with the other of "," and "." that it
-// holds is given `separator` in its place, so that a number is read with the mark it is written
-// with. Texts that read, and texts that do not read either way, are left as they are, so a
-// failure quotes what was typed.
-//   ("25.5", ',') -> "25,5"    ("25,5", ',') -> "25,5"    ("1.2.3", ',') -> "1.2.3"
-void ReadWithOwnMarks(InputTexts& texts, QChar separator);
-
 // Whether the outcome's verdict reaches `level`: a stress too high reaches both levels, a
 // borderline one only Borderline. A capped diameter reaches both: its verdict is the 25 mm bar's,
 // not that of the bar asked about.

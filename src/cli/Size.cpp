@@ -6,14 +6,17 @@
 
 #include "DesignFormats.h"
 #include "Formats.h"
+#include "Marks.h"
 #include "NumberText.h"
 
 namespace cli {
 
 namespace {
 
-// The fields of a line of loads.
+// The fields of a line of loads, by their CSV column names.
 constexpr std::size_t kSizeFields = 4;
+constexpr std::array<const char*, kSizeFields> kSizeFieldNames{"required_torque", "angle",
+                                                               "modulus", "permissible"};
 
 void AppendUtf8(std::string& out, const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -26,22 +29,8 @@ std::u16string Own(const QString& text) {
 
 }  // namespace
 
-SizeOutcome Size(const SizeInputs& given, const QString& languageCode, QChar separator) {
+SizeOutcome Size(const SizeInputs& inputs, const QString& languageCode, QChar separator) {
     SizeOutcome result;
-    SizeInputs inputs = given;
-    if (!inputs.strictSeparator) {
-        // Each number with its own mark, written with the separator, as tables are read.
-        InputTexts texts;
-        texts[calc::Control::Edit1] = inputs.torque;
-        texts[calc::Control::Edit3] = inputs.angle;
-        texts[calc::Control::Edit5] = inputs.modulus;
-        texts[calc::Control::Edit6] = inputs.permissible;
-        ReadWithOwnMarks(texts, separator);
-        inputs.torque = texts[calc::Control::Edit1];
-        inputs.angle = texts[calc::Control::Edit3];
-        inputs.modulus = texts[calc::Control::Edit5];
-        inputs.permissible = texts[calc::Control::Edit6];
-    }
     const calc::LoadTexts load{Own(inputs.torque), Own(inputs.angle), Own(inputs.modulus),
                                Own(inputs.permissible)};
     // Each bar the sizing tries is calculated as --calculate calculates it, design values
@@ -107,7 +96,7 @@ void AppendSizeCsv(std::string& out, const SizeOutcome& outcome, char delimiter)
 
 void AppendSizeCsvHeader(std::string& out, char delimiter) {
     out += "line";
-    for (const char* name : {"required_torque", "angle", "modulus", "permissible"}) {
+    for (const char* name : kSizeFieldNames) {
         out += delimiter;
         out += name;
     }
@@ -153,7 +142,10 @@ QString Decode(std::string_view bytes) {
 class SizeTable final : public LineHandler {
 public:
     SizeTable(BatchSettings settings, calc::Extended step)
-        : m_settings(std::move(settings)), m_step(step), m_headerPending(m_settings.header) {}
+        : m_settings(std::move(settings)),
+          m_marks(m_settings.separator, m_settings.strictSeparator),
+          m_step(step),
+          m_headerPending(m_settings.header) {}
 
     bool Line(std::string_view line, long long number, std::string& out) override {
         if (!line.empty() && line.back() == '\r') {
@@ -163,6 +155,7 @@ public:
             return true;
         }
         SizeOutcome outcome;
+        m_read = false;
         std::array<QString, kSizeFields> fields;
         if (!m_delimitersKnown) {
             m_delimiters =
@@ -213,16 +206,7 @@ public:
                             .arg(split.count < kMaxFields ? QString::number(split.count)
                                                           : QStringLiteral("more"));
         } else {
-            SizeInputs inputs{fields[0],
-                              fields[1],
-                              fields[2],
-                              fields[3],
-                              m_step,
-                              m_settings.density,
-                              m_settings.strictSeparator,
-                              m_settings.utilisation};
-            outcome = Size(inputs, m_settings.languageCode, m_settings.separator);
-            m_verdictFailed = m_verdictFailed || SizeVerdictReaches(outcome, m_settings.failOn);
+            ReadAndSize(fields, outcome);
         }
         if (m_settings.format == BatchFormat::Json) {
             AppendSizeJson(out, outcome, number);
@@ -230,7 +214,9 @@ public:
             out += std::to_string(number);
             for (std::size_t i = 0; i < kSizeFields; ++i) {
                 out += m_delimiter;
-                AppendCsvField(out, fields[i], m_delimiter);
+                AppendCsvField(
+                    out, m_read ? WithMark(fields[i], m_readMark, m_marks.Output()) : fields[i],
+                    m_delimiter);
             }
             AppendSizeCsv(out, outcome, m_delimiter);
             out += '\n';
@@ -242,7 +228,42 @@ public:
     bool VerdictFailed() const override { return m_verdictFailed; }
 
 private:
+    // Reads the line's numbers with the table's decimal mark and sizes the bar.
+    void ReadAndSize(const std::array<QString, kSizeFields>& fields, SizeOutcome& outcome) {
+        const std::array<QStringView, kSizeFields> numbers{fields[0], fields[1], fields[2],
+                                                           fields[3]};
+        const std::optional<MarkFailure> failure =
+            m_marks.Read(numbers, QStringLiteral("the table's"));
+        m_read = true;
+        m_readMark = m_marks.Reading();
+        const QChar written = m_marks.Output();
+        if (failure) {
+            outcome.bar.messages << QStringLiteral("field %1 (%2): ")
+                                            .arg(failure->index + 1)
+                                            .arg(QString::fromLatin1(
+                                                kSizeFieldNames[failure->index])) +
+                                        failure->message + u'.';
+            return;
+        }
+        const SizeInputs inputs{fields[0],
+                                fields[1],
+                                fields[2],
+                                fields[3],
+                                m_step,
+                                m_settings.density,
+                                m_settings.utilisation};
+        outcome = Size(inputs, m_settings.languageCode, m_readMark);
+        WriteWithMark(outcome.bar, m_readMark, written);
+        for (QString& text : outcome.texts) {
+            text.replace(m_readMark, written);
+        }
+        m_verdictFailed = m_verdictFailed || SizeVerdictReaches(outcome, m_settings.failOn);
+    }
+
     BatchSettings m_settings;
+    DecimalMarks m_marks;
+    bool m_read = false;  // the line's numbers were read, with m_readMark
+    QChar m_readMark;
     calc::Extended m_step;
     char m_delimiter = 0;
     Delimiters m_delimiters = Delimiters::TabsAndSemicolons;

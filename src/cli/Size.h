@@ -27,9 +27,6 @@ struct SizeInputs {
     QString permissible = QString::fromUtf16(calc::kPermissibleNotPreSet);
     calc::Extended step = calc::ReadNumber(calc::kDiameterStep, u'.');
     calc::Extended density = calc::SteelDensity();
-    // Numbers are read with exactly the separator, as the window reads them; otherwise each with
-    // the decimal mark it holds, as tables are read.
-    bool strictSeparator = false;
     // The share of the permissible stress the sized bar's stress stays below.
     calc::Extended utilisation = calc::kDefaultUtilisation;
 };
@@ -47,8 +44,7 @@ struct SizeOutcome {
     int stepsUp = 0;  // steps taken beyond the first multiple, to stay below the permissible stress
 };
 
-// Sizes a bar. The inputs are read as the Calculate command reads its fields, with `separator`
-// (or each with its own mark, see ReadWithOwnMarks);
+// Sizes a bar. The inputs are read as the Calculate command reads its fields, with `separator`;
 // torque, angle, modulus and permissible stress must be above 0. The bar's stress stays below
 // `utilisation` times the permissible stress (by default, so that the check calls it OK). The
 // length is rounded to 4 significant digits; where that bar's stress does not stay below the

@@ -186,17 +186,14 @@ private slots:
                                  "'1.000' is not a valid floating point value.",
                                  "not ok"}
             << 1;
-        // Without --separator a number is read with the mark it holds, whatever the locale;
-        // the results are written with the locale's.
+        // Without --separator the numbers are read with the mark they show, whatever the
+        // locale, and the results are written with it.
         QTest::newRow("25.5 in a German locale")
             << bar("1000", "25.5", "10") << de
-            << QStringList{"525,382 Nm", "171 N/mm^2", "i.O.", "clGreen", kNoticeDe, "ok"} << 0;
+            << QStringList{"525.382 Nm", "171 N/mm^2", "i.O.", "clGreen", kNoticeDe, "ok"} << 0;
         QTest::newRow("25,5 in the C locale")
             << bar("1000", "25,5", "10") << c
-            << QStringList{"525.382 Nm", "171 N/mm^2", "i.O.", "clGreen", kNoticeDe, "ok"} << 0;
-        QTest::newRow("each field its own mark")
-            << bar("1000.0", "20,0", "10") << de
-            << QStringList{"215,196 Nm", "137 N/mm^2", "i.O.", "clGreen", "", "ok"} << 0;
+            << QStringList{"525,382 Nm", "171 N/mm^2", "i.O.", "clGreen", kNoticeDe, "ok"} << 0;
         QTest::newRow("both marks in one number: no number")
             << bar("1.000,5", "20", "10") << de
             << QStringList{"",
@@ -206,6 +203,9 @@ private slots:
                            "'1.000,5' is not a valid floating point value.",
                            "not ok"}
             << 1;
+        QTest::newRow("a mark shown settles one grouping could have written")
+            << bar("1000", "20", "10,0") + QStringList{"--permissible", "1,000"} << c
+            << QStringList{" ", "137 N/mm^2", "zu hoch!", "clRed", "", "ok"} << 0;
         // --fail-on: its own status once a verdict reaches the level, and only then.
         QTest::newRow("--fail-on too_high, too high")
             << bar("1000", "20", "50") + QStringList{"--modulus", "81500", "--fail-on", "too_high"}
@@ -660,8 +660,8 @@ private slots:
             << QByteArray(
                    "1,1000,\"25,5\",10,78500,700,,\"525,382 Nm\",171 N/mm^2,i.O.,clGreen,"
                    "Maximalwert in bezug auf DIN 2091 ist 25mm!,\"525,382\",171,ok,true\n"
-                   "2,1000,25.5,10,78500,700,,\"525,382 Nm\",171 N/mm^2,i.O.,clGreen,"
-                   "Maximalwert in bezug auf DIN 2091 ist 25mm!,\"525,382\",171,ok,true\n");
+                   "2,1000,25.5,10,78500,700,,,,,clBtnHighlight,field 2 (diameter): '25.5' has a "
+                   "decimal point where the table's numbers have a decimal comma.,,,,false\n");
         QTest::newRow("commas: an unquoted decimal comma makes a field more")
             << QByteArray("1000,25,5,10,78500,700\n") << QStringList{}
             << QByteArray(
@@ -757,29 +757,19 @@ private slots:
         QCOMPARE(run.out, csv);
     }
 
-    // A table's numbers read the same under every locale without --separator; the results are
-    // written with the locale's separator.
+    // A table's numbers read the same under every locale without --separator, and the results
+    // are written with the table's mark; a row with the other mark is an error.
     void tablesUnderEveryLocale_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QByteArray>("csv");
-        QTest::newRow("C.UTF-8") << "C.UTF-8"
-                                 << QByteArray(
-                                        "1;1000;25,5;10;78500;700;;525.382 Nm;171 N/mm^2;"
-                                        "i.O.;clGreen;" +
-                                        kNoticeDe.toUtf8() +
-                                        ";525.382;171;ok;true\n"
-                                        "2;1000;25.5;10;78500;700;;525.382 Nm;171 N/mm^2;"
-                                        "i.O.;clGreen;" +
-                                        kNoticeDe.toUtf8() + ";525.382;171;ok;true\n");
-        QTest::newRow("de_DE.UTF-8") << "de_DE.UTF-8"
-                                     << QByteArray(
-                                            "1;1000;25,5;10;78500;700;;525,382 Nm;171 N/mm^2;"
-                                            "i.O.;clGreen;" +
-                                            kNoticeDe.toUtf8() +
-                                            ";525,382;171;ok;true\n"
-                                            "2;1000;25.5;10;78500;700;;525,382 Nm;171 "
-                                            "N/mm^2;i.O.;clGreen;" +
-                                            kNoticeDe.toUtf8() + ";525,382;171;ok;true\n");
+        const QByteArray csv = "1;1000;25,5;10;78500;700;;525,382 Nm;171 N/mm^2;i.O.;clGreen;" +
+                               kNoticeDe.toUtf8() +
+                               ";525,382;171;ok;true\n"
+                               "2;1000;25.5;10;78500;700;;;;;clBtnHighlight;field 2 (diameter): "
+                               "'25.5' has a decimal point where the table's numbers have a "
+                               "decimal comma.;;;;false\n";
+        QTest::newRow("C.UTF-8") << "C.UTF-8" << csv;
+        QTest::newRow("de_DE.UTF-8") << "de_DE.UTF-8" << csv;
     }
     void tablesUnderEveryLocale() {
         QFETCH(QString, locale);
@@ -788,7 +778,7 @@ private slots:
                               "1000;25,5;10;78500;700\n1000;25.5;10;78500;700\n", locale);
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.out, csv);
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, 1);
     }
 
     // --fail-on over a table: status 3 once any verdict reaches the level, 1 before it where a
@@ -964,7 +954,7 @@ private slots:
             return QStringList{"--size", "--format", "json", "--torque", torque, "--angle", angle};
         };
         QTest::newRow("215.196 Nm at 10 deg: 11.813 mm, 12 mm")
-            << load("215.196", "10")
+            << load("215.196", "10") + QStringList{"--separator", "."}
             << QStringList{"11.813", "121.7", "12", "129.6", "215.196 Nm", "634 N/mm^2", "i.O."}
             << QStringList{} << 0;
         QTest::newRow("100 Nm at 20 deg: OK, not the borderline 9 mm")
@@ -1295,7 +1285,7 @@ private slots:
                            "Grenzmoment</td>"
                            "<td class=\"n\">\u2014</td>"};
         QTest::newRow("sizing, German")
-            << QStringList{"--size", "--torque", "215.196", "--angle", "10"}
+            << QStringList{"--size", "--torque", "215.196", "--angle", "10", "--separator", "."}
             << QStringList{"Auslegungsbericht Drehstabfeder",
                            "Gefordertes Torsionsmoment",
                            "Durchmesserstufe",
@@ -1611,6 +1601,21 @@ private slots:
         QTest::newRow("a bar's value with --batch") << QStringList{"--batch", "-", "--length", "1"}
                                                     << "--length belongs to --calculate; with "
                                                        "--batch every line holds its own values";
+        // The command line's numbers are one table: one mark, and none that digit grouping
+        // could have written unless that mark is known.
+        QTest::newRow("each field its own mark")
+            << QStringList{"--calculate", "--length", "1000.0", "--diameter",
+                           "20,0",        "--angle",  "10"}
+            << "--diameter: '20,0' has a decimal comma where the command line's numbers have a "
+               "decimal point";
+        QTest::newRow("a torque grouping could have written")
+            << QStringList{"--size", "--torque", "215.196", "--angle", "10"}
+            << "--torque: '215.196' may be 215.196 with the decimal point or 215196 with digit "
+               "grouping, which is not read; --separator names the decimal mark";
+        QTest::newRow("a density grouping could have written, with --batch")
+            << QStringList{"--batch", "-", "--design", "--density", "7,850"}
+            << "--density: '7,850' may be 7,85 with the decimal comma or 7850 with digit "
+               "grouping, which is not read; --separator names the decimal mark";
     }
     void usageErrors() {
         QFETCH(QStringList, arguments);
