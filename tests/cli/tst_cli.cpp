@@ -84,6 +84,53 @@ QString Gunzip(const QString& path) {
     return QString::fromUtf8(gunzip.readAllStandardOutput());
 }
 
+// The cells of one CSV column, found by its header, one per row after the header; quoted fields
+// as a spreadsheet reads them.
+QStringList CsvColumn(const QByteArray& csv, QChar delimiter, const QString& name) {
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    const QString text = QString::fromUtf8(csv);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == delimiter) {
+            row << field;
+            field.clear();
+        } else if (c == u'\n') {
+            rows << (row << field);
+            row.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (rows.isEmpty()) {
+        return {};
+    }
+    const qsizetype column = rows.takeFirst().indexOf(name);
+    QStringList cells;
+    for (const QStringList& cellsOfRow : rows) {
+        cells << (column >= 0 && column < cellsOfRow.size() ? cellsOfRow[column] : QString());
+    }
+    return cells;
+}
+
+// A file the spreadsheet programs exported, from tests/cli/fixtures (see make-fixtures.sh there).
+QString Fixture(const char* name) {
+    return QStringLiteral(RAZ_CLI_FIXTURES "/") + QString::fromLatin1(name);
+}
 }  // namespace
 
 class TestCommandLine : public QObject {
@@ -755,6 +802,106 @@ private slots:
                               QStringLiteral("de_DE.UTF-8"));
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.out, csv);
+    }
+
+    // Spreadsheets export a #,##0 cell as it is shown: 78.500 in a German sheet, 78,500 in an
+    // English one. Digit grouping is never read as a decimal: without a mark the table shows
+    // surely it is an error that names both readings, and beside a number with the other mark it
+    // is an error too. The first bar is 753 N/mm^2, too high.
+    void spreadsheetGrouping_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("messages");
+        const QString ambiguousDe =
+            "field 4 (modulus): '78.500' may be 78.5 with the decimal point or 78500 with digit "
+            "grouping, which is not read; --separator names the decimal mark.";
+        const QString otherMarkDe =
+            "field 4 (modulus): '78.500' has a decimal point where the table's numbers have a "
+            "decimal comma; digit grouping is not read.";
+        const QString ambiguousEn =
+            "field 4 (modulus): '78,500' may be 78,5 with the decimal comma or 78500 with digit "
+            "grouping, which is not read; --separator names the decimal mark.";
+        const QString otherMarkEn =
+            "field 4 (modulus): '78,500' has a decimal comma where the table's numbers have a "
+            "decimal point; digit grouping is not read.";
+        const QString notReadDe =
+            "field 4 (modulus): '78.500' is not a valid floating point value.";
+        const QString notReadEn =
+            "field 4 (modulus): '78,500' is not a valid floating point value.";
+        for (const char* program : {"libreoffice", "gnumeric"}) {
+            const QString de = Fixture(program) + QStringLiteral("-de.csv");
+            const QString en = Fixture(program) + QStringLiteral("-en.csv");
+            QTest::addRow("%s, German", program)
+                << de << QStringList{} << QStringList{ambiguousDe, otherMarkDe};
+            QTest::addRow("%s, English", program)
+                << en << QStringList{} << QStringList{ambiguousEn, otherMarkEn};
+            QTest::addRow("%s, German, --separator ,", program)
+                << de << QStringList{"--separator", ","} << QStringList{notReadDe, notReadDe};
+            QTest::addRow("%s, English, --separator .", program)
+                << en << QStringList{"--separator", "."} << QStringList{notReadEn, notReadEn};
+        }
+    }
+    void spreadsheetGrouping() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, messages);
+        const QChar delimiter = file.endsWith(u"-de.csv") ? u';' : u',';
+        for (const QString& locale : {QStringLiteral("de_DE.UTF-8"), QStringLiteral("C.UTF-8")}) {
+            const Run run = Start(arguments + QStringList{"--batch", file, "--format", "csv",
+                                                          "--csv-header", "--fail-on", "too_high"},
+                                  {}, locale);
+            QCOMPARE(run.err, QByteArray());
+            QCOMPARE(CsvColumn(run.out, delimiter, QStringLiteral("messages")), messages);
+            QCOMPARE(CsvColumn(run.out, delimiter, QStringLiteral("rating")),
+                     QStringList({"", ""}));
+            QCOMPARE(run.exitCode, 1);
+        }
+    }
+
+    // One decimal mark per output: the table's where its numbers show one, echoed fields
+    // included, under every locale and with none (as cron starts it); else the locale's.
+    void oneMarkPerOutput_data() {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("diameters");
+        QTest::addColumn<QStringList>("torques");  // torque_Nm
+        // 215.196 Nm at 20 mm, times (12.5 / 20)^4.
+        QTest::newRow("German table, no locale")
+            << QByteArray("1000;12,5;10;78500;700\n") << QString() << QStringList{"12,5"}
+            << QStringList{"32,836"};
+        QTest::newRow("English table, German locale")
+            << QByteArray("1000;12.5;10;78500;700\n") << "de_DE.UTF-8" << QStringList{"12.5"}
+            << QStringList{"32.836"};
+        QTest::newRow("whole numbers: the locale's")
+            << QByteArray("1000;20;10;78500;700\n") << "de_DE.UTF-8" << QStringList{"20"}
+            << QStringList{"215,196"};
+        // The output's mark is fixed by its first row; a later row's own mark is written in it.
+        QTest::newRow("whole numbers first, no locale")
+            << QByteArray("1000;20;10;78500;700\n1000;12,5;10;78500;700\n") << QString()
+            << QStringList{"20", "12.5"} << QStringList{"215.196", "32.836"};
+    }
+    void oneMarkPerOutput() {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, locale);
+        QFETCH(QStringList, diameters);
+        QFETCH(QStringList, torques);
+        const Run run =
+            Start({"--batch", "-", "--format", "csv", "--csv-header", "--design"}, table, locale);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(CsvColumn(run.out, u';', QStringLiteral("diameter")), diameters);
+        QCOMPARE(CsvColumn(run.out, u';', QStringLiteral("torque_Nm")), torques);
+        const QStringList shown = CsvColumn(run.out, u';', QStringLiteral("torque"));
+        QCOMPARE(shown.size(), torques.size());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown[i], torques[i] + QStringLiteral(" Nm"));
+        }
+        const QChar other = torques.first().contains(u',') ? u'.' : u',';
+        for (const char* column : {"rate_Nm_per_deg", "work_J", "mass_kg"}) {
+            for (const QString& cell : CsvColumn(run.out, u';', QString::fromLatin1(column))) {
+                QVERIFY2(!cell.contains(other), qPrintable(cell));
+            }
+        }
+        QCOMPARE(run.exitCode, 0);
     }
 
     // A table's numbers read the same under every locale without --separator, and the results
