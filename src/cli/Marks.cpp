@@ -117,6 +117,7 @@ void WriteWithMark(Outcome& outcome, QChar from, QChar to) {
             outcome.texts[result.control].replace(from, to);
         }
     }
+    outcome.computedTorque.replace(from, to);
     for (QString& text : outcome.designTexts) {
         text.replace(from, to);
     }

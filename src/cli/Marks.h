@@ -76,8 +76,8 @@ private:
 //   ("25,5", ',', '.') -> "25.5"    ("2x,5", ...) -> "2x,5" where it did not read
 QString WithMark(const QString& text, QChar from, QChar to);
 
-// The outcome's numbers, written with `from`, written with `to`: the torque, the stress and the
-// design values; the verdict and the messages as they are.
+// The outcome's numbers, written with `from`, written with `to`: the torque (shown and
+// computed), the stress and the design values; the verdict and the messages as they are.
 void WriteWithMark(Outcome& outcome, QChar from, QChar to);
 
 }  // namespace cli
