@@ -1398,6 +1398,84 @@ private slots:
                  kept);
     }
 
+    // A write that fails on the way is never a success: the old report stays whole, nothing is
+    // left beside it, and the reason is told with exit status 2. Each case runs the program
+    // through a shell that sets up the failure: a file size limit (the write then fails as on a
+    // full disk), a full tmpfs and a read-only folder (in a mount namespace of their own where
+    // the test may mount, as root may; without, a folder without write permission).
+    void reportWritesThatFail_data() {
+        QTest::addColumn<QString>("setup");  // runs in the folder "$d" before the program
+        QTest::addColumn<bool>("mounts");    // needs a mount namespace
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the file size limit")
+            << QStringLiteral("printf old > \"$d/r.html\"; trap '' XFSZ; ulimit -f 4") << false
+            << QStringLiteral("File too large");
+        QTest::newRow("a full tmpfs")
+            << QStringLiteral(
+                   "mount -t tmpfs -o size=4k tmpfs \"$d\" && printf old > \"$d/r.html\"")
+            << true << QStringLiteral("No space left on device");
+        QTest::newRow("a read-only folder")
+            << QStringLiteral(
+                   "printf old > \"$d/r.html\"; if [ \"$(id -u)\" = 0 ]; then mount -o "
+                   "remount,bind,ro \"$d\" \"$d\" 2>/dev/null || { mount --bind \"$d\" "
+                   "\"$d\" && mount -o remount,bind,ro \"$d\"; }; else chmod 555 \"$d\"; fi")
+            << true << QStringLiteral("cannot create a file in the folder \"%1\"");
+    }
+    void reportWritesThatFail() {
+        QFETCH(QString, setup);
+        QFETCH(bool, mounts);
+        QFETCH(QString, reason);
+        if (TestedOnWindows()) {
+            QSKIP("the failures are set up with Linux's shell, limits and mounts");
+        }
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("reports"));
+        QVERIFY(QDir().mkpath(folder));
+        // The program's status, then what the folder holds afterwards.
+        const QString script =
+            QStringLiteral(
+                "d=\"$1\"; shift; %1 || exit 99; \"$@\" --report \"$d/r.html\"; "
+                "echo \"status $?\"; echo ::; cat \"$d/r.html\"; echo; ls -A \"$d\"")
+                .arg(setup);
+        QStringList arguments{
+            "-c",
+            script,
+            "sh",
+            folder,
+            qEnvironmentVariable("RAZ_TESTED_PROGRAM", QStringLiteral(RAZ_INSTALLED_PROGRAM)),
+            "--calculate",
+            "--length",
+            "1000",
+            "--diameter",
+            "20",
+            "--angle",
+            "10"};
+        QString shell = QStringLiteral("/bin/sh");
+        const bool root = geteuid() == 0;
+        if (mounts && root) {
+            // A mount namespace of its own, so that nothing outlives the test.
+            arguments.prepend(shell);
+            arguments.prepend(QStringLiteral("-m"));
+            shell = QStringLiteral("unshare");
+            if (Start({"-m", "true"}, {}, QStringLiteral("C.UTF-8"), {}, shell).exitCode != 0) {
+                QSKIP("no mount namespace here");
+            }
+        } else if (mounts && setup.startsWith(QStringLiteral("mount"))) {
+            QSKIP("mounting a tmpfs needs root");
+        }
+        const Run run = Start(arguments, {}, QStringLiteral("C.UTF-8"), {}, shell);
+        QVERIFY2(run.exitCode != 99, run.err.constData());
+        QVERIFY2(run.out.contains("status 2\n::\nold\nr.html\n"), run.out.constData());
+        const QString message = QString::fromUtf8(run.err);
+        QVERIFY2(
+            message.startsWith(QStringLiteral("razoriredorar: writing the report \"%1/r.html\" "
+                                              "failed: ")
+                                   .arg(folder)) &&
+                message.contains(QString(reason).replace(QStringLiteral("%1"), folder)) &&
+                message.count(u'\n') == 1,
+            run.err.constData());
+    }
+
     // What the text form echoes cannot steer the terminal.
     void textEscapesControlCharacters() {
         const Run run =
