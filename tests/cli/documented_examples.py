@@ -8,8 +8,8 @@ compares what it writes with what the documents show.
 A README example is a ```console block: "$ " lines are commands, the lines up to the next
 command what it writes; "$ cat FILE" makes FILE from what the block shows. A manual page
 example is an .EX block of the EXAMPLES section, read the same way after its escapes are
-undone. Commands run in a fresh folder under LC_ALL=C.UTF-8, through sh, with the program first
-on PATH.
+undone. Commands run in a fresh folder under LC_ALL=C.UTF-8, through sh, with the program (or the
+one RAZ_TESTED_PROGRAM names) first on PATH.
 """
 import os
 import re
@@ -63,7 +63,11 @@ def steps(block):
 
 def main():
     program, readme, manual = sys.argv[1:4]
-    bin_dir = os.path.dirname(os.path.abspath(program))
+    # Another build of the program (one for another processor, through its emulator) where set.
+    program = os.path.abspath(os.environ.get("RAZ_TESTED_PROGRAM") or program)
+    links = tempfile.TemporaryDirectory()
+    bin_dir = links.name
+    os.symlink(program, os.path.join(bin_dir, "razoriredorar"))
     examples = []
     with open(readme, encoding="utf-8") as f:
         examples += [("README.md", b) for b in readme_blocks(f.read())]
