@@ -655,6 +655,10 @@ int RunTable(const Parsed& o, const Shared& shared, std::FILE* out, std::FILE* e
             Print(err, QStringLiteral("razoriredorar: reading %1 failed: %2\n")
                            .arg(Quoted(path), qt_error_string(result.error)));
             return kExitUsage;
+        case BatchStatus::Refused:
+            Print(err, QStringLiteral("razoriredorar: cannot read %1: %2\n")
+                           .arg(Quoted(path), EscapeControls(result.message)));
+            return kExitUsage;
         case BatchStatus::WriteFailed:
             Print(err, QStringLiteral("razoriredorar: writing the results failed: %1\n")
                            .arg(closed.output ? QStringLiteral("standard output is closed")
