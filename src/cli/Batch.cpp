@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "Evaluate.h"
@@ -25,9 +26,18 @@ namespace {
 
 constexpr size_t kReadChunk = size_t{64} * 1024;
 constexpr size_t kFlushAt = size_t{64} * 1024;
-// The input quantities and the optional "off".
-constexpr size_t kInputFields = calc::kInputCount + 1;
-constexpr size_t kOffField = calc::kInputCount;
+// The bar's columns: the inputs in their table order, then the optional "off".
+constexpr size_t kOffColumn = calc::kInputCount;
+constexpr std::array<TableColumn, calc::kInputCount + 1> MakeBarColumns() {
+    std::array<TableColumn, calc::kInputCount + 1> columns{};
+    for (size_t column = 0; column < calc::kInputCount; ++column) {
+        const calc::InputQuantity& input = calc::InputInColumn(column);
+        columns[column] = {input.name, HeaderWords(input.control), true};
+    }
+    columns[kOffColumn] = {"off", kOffWords, false};
+    return columns;
+}
+constexpr std::array<TableColumn, calc::kInputCount + 1> kBarColumns = MakeBarColumns();
 
 bool Ascii(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(),
@@ -62,22 +72,6 @@ long long ReadSome(std::FILE* input, char* buffer, size_t size) {
 #endif
 }
 
-// The CSV header: the line number, the input fields in column order, "off", the results.
-void AppendHeaderNames(std::string& out, char delimiter, bool design) {
-    out += "line";
-    for (size_t column = 0; column < calc::kInputCount; ++column) {
-        out += delimiter;
-        out += calc::InputInColumn(column).name;
-    }
-    out += delimiter;
-    out += "off";
-    AppendCsvResultHeader(out, delimiter, design);
-}
-
-}  // namespace
-
-namespace {
-
 bool Separates(char c, Delimiters delimiters) {
     return delimiters == Delimiters::TabsAndSemicolons ? c == '\t' || c == ';'
                                                        : c == static_cast<char>(delimiters);
@@ -98,24 +92,162 @@ const char* DelimiterWords(Delimiters delimiters) {
     return "tabs or semicolons";
 }
 
-// "field 2 (diameter): " for the 0-based field `index` of a table row.
-QString FieldPrefix(size_t index) {
-    const std::string_view name =
-        index < calc::kInputCount ? calc::InputInColumn(index).name : std::string_view("off");
-    return QStringLiteral("field %1 (%2): ")
-        .arg(index + 1)
-        .arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+// "a", "a and b", "a, b and c".
+QString Listed(const QStringList& names) {
+    if (names.size() < 2) {
+        return names.join(QString());
+    }
+    return names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           names.last();
 }
 
-constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+// What a table's first bytes say of its encoding. UTF-32's little-endian mark starts with
+// UTF-16's, so it is looked for first.
+enum class Encoding { Utf8, Utf16Le, Utf16Be, Refused };
+struct ByteOrderMark {
+    std::string_view bytes;
+    Encoding encoding;
+    const char* name;
+};
+constexpr std::array<ByteOrderMark, 5> kByteOrderMarks{{
+    {std::string_view("\xff\xfe\x00\x00", 4), Encoding::Refused, "UTF-32"},
+    {std::string_view("\x00\x00\xfe\xff", 4), Encoding::Refused, "UTF-32"},
+    {"\xef\xbb\xbf", Encoding::Utf8, "UTF-8"},
+    {"\xff\xfe", Encoding::Utf16Le, "UTF-16"},
+    {"\xfe\xff", Encoding::Utf16Be, "UTF-16"},
+}};
+
+// A table's bytes as UTF-8, whatever of UTF-8 and UTF-16 it is written in: the byte order mark
+// at its start decides, and is dropped. UTF-8 goes through without a copy; UTF-16 is converted
+// one read at a time, and a unit that is no character (a lone surrogate, an odd last byte)
+// becomes a byte that is never UTF-8, so that its line is reported.
+class InputText {
+public:
+    // The UTF-8 of the next bytes read, or at the `end` of the input of what is still held;
+    // valid until the next call.
+    std::string_view Take(std::string_view bytes, bool end) {
+        if (m_sniffing) {
+            m_head.append(bytes);
+            const ByteOrderMark* found = nullptr;
+            bool undecided = false;
+            for (const ByteOrderMark& mark : kByteOrderMarks) {
+                if (m_head.size() < mark.bytes.size()) {
+                    undecided = undecided || mark.bytes.substr(0, m_head.size()) == m_head;
+                } else if (!found &&
+                           std::string_view(m_head).substr(0, mark.bytes.size()) == mark.bytes) {
+                    found = &mark;
+                }
+            }
+            if (undecided && !end) {
+                return {};  // the bytes so far may still begin a mark
+            }
+            m_sniffing = false;
+            std::string_view rest = m_head;
+            if (found) {
+                m_encoding = found->encoding;
+                m_name = found->name;
+                rest.remove_prefix(found->bytes.size());
+            }
+            return Convert(rest, end);
+        }
+        return Convert(bytes, end);
+    }
+
+    bool Refused() const { return m_encoding == Encoding::Refused; }
+    bool Converted() const {
+        return m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be;
+    }
+    const char* Name() const { return m_name; }
+
+private:
+    static constexpr char kNoCharacter = '\xff';
+
+    std::string_view Convert(std::string_view bytes, bool end) {
+        if (!Converted()) {
+            return m_encoding == Encoding::Refused ? std::string_view() : bytes;
+        }
+        m_utf8.clear();
+        size_t i = 0;
+        if (m_oddByte >= 0 && !bytes.empty()) {
+            Unit(static_cast<unsigned char>(m_oddByte), static_cast<unsigned char>(bytes[0]));
+            m_oddByte = -1;
+            i = 1;
+        }
+        for (; i + 1 < bytes.size(); i += 2) {
+            Unit(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1]));
+        }
+        if (i < bytes.size()) {
+            m_oddByte = static_cast<unsigned char>(bytes[i]);
+        }
+        if (end && (m_oddByte >= 0 || m_high != 0)) {
+            m_utf8 += kNoCharacter;
+            m_oddByte = -1;
+            m_high = 0;
+        }
+        return m_utf8;
+    }
+
+    // One UTF-16 unit from its two bytes in file order.
+    void Unit(unsigned char first, unsigned char second) {
+        const char32_t unit = m_encoding == Encoding::Utf16Le
+                                  ? static_cast<char32_t>(first | (second << 8))
+                                  : static_cast<char32_t>((first << 8) | second);
+        const bool high = unit >= 0xd800 && unit < 0xdc00;
+        const bool low = unit >= 0xdc00 && unit < 0xe000;
+        if (m_high != 0) {
+            if (low) {
+                Append(0x10000 + ((m_high - 0xd800) << 10) + (unit - 0xdc00));
+                m_high = 0;
+                return;
+            }
+            m_utf8 += kNoCharacter;
+            m_high = 0;
+        }
+        if (high) {
+            m_high = unit;
+        } else if (low) {
+            m_utf8 += kNoCharacter;
+        } else {
+            Append(unit);
+        }
+    }
+
+    void Append(char32_t c) {
+        if (c < 0x80) {
+            m_utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            m_utf8 += static_cast<char>(0xc0 | (c >> 6));
+            m_utf8 += static_cast<char>(0x80 | (c & 0x3f));
+        } else if (c < 0x10000) {
+            m_utf8 += static_cast<char>(0xe0 | (c >> 12));
+            m_utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            m_utf8 += static_cast<char>(0x80 | (c & 0x3f));
+        } else {
+            m_utf8 += static_cast<char>(0xf0 | (c >> 18));
+            m_utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+            m_utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            m_utf8 += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+
+    bool m_sniffing = true;
+    std::string m_head;  // the first bytes, until they tell the encoding
+    Encoding m_encoding = Encoding::Utf8;
+    const char* m_name = "UTF-8";
+    std::string m_utf8;
+    int m_oddByte = -1;   // a unit's first byte, whose second is in the next read
+    char32_t m_high = 0;  // a high surrogate, whose low one is in the next unit
+};
 
 }  // namespace
 
-SplitLine Split(std::string_view line, Delimiters delimiters) {
-    SplitLine split;
+void Split(std::string_view line, Delimiters delimiters, size_t keep, SplitLine& split) {
+    split.field.clear();
+    split.problem = nullptr;
+    split.problemField = 0;
     bool tabs = false;
     bool semicolons = false;
-    // Empty fields after the fifth count only when a later field holds something.
+    // Empty fields after the first `keep` count only when a later field holds something.
     size_t filled = 0;
     size_t pos = 0;
     for (;;) {
@@ -151,14 +283,11 @@ SplitLine Split(std::string_view line, Delimiters delimiters) {
             field.bytes = line.substr(pos, end - pos);
         }
         if (split.problem) {
-            split.problemField = split.total;
+            split.problemField = split.field.size();
         }
-        if (split.total < kMaxFields) {
-            split.field[split.total] = field;
-        }
-        ++split.total;
-        if (!field.bytes.empty() || field.quoted || split.total <= calc::kInputCount) {
-            filled = split.total;
+        split.field.push_back(field);
+        if (!field.bytes.empty() || split.field.size() <= keep) {
+            filled = split.field.size();
         }
         if (split.problem || end >= line.size()) {
             break;
@@ -167,12 +296,17 @@ SplitLine Split(std::string_view line, Delimiters delimiters) {
         pos = end + 1;
     }
     if (!split.problem) {
-        split.total = filled;
+        split.field.resize(filled);
     }
-    split.count = std::min(split.total, kMaxFields);
+    split.total = split.field.size();
     split.separator = delimiters == Delimiters::TabsAndSemicolons ? (tabs ? '\t' : ';')
                                                                   : static_cast<char>(delimiters);
     split.mixed = delimiters == Delimiters::TabsAndSemicolons && tabs && semicolons;
+}
+
+SplitLine Split(std::string_view line, Delimiters delimiters, size_t keep) {
+    SplitLine split;
+    Split(line, delimiters, keep, split);
     return split;
 }
 
@@ -226,79 +360,38 @@ Delimiters DelimitersOf(std::string_view line) {
     return comma ? Delimiters::Comma : Delimiters::TabsAndSemicolons;
 }
 
-// One line's fields as text, and what became of it.
-struct BatchTable::Row {
-    QString* line = nullptr;  // the whole line when it is ASCII: most fields are views into it
-    std::array<QString, kInputFields> owned;  // fields that had to be unquoted or decoded
-    std::array<QStringView, kInputFields> field;
-    size_t count = 0;
-    bool utf8 = true;  // every field read as UTF-8
-    Outcome outcome;
-    // The mark the numbers were read with and the one they are echoed with; null where the
-    // fields were not read as numbers and are echoed as they are.
-    QChar readMark;
-    QChar writeMark;
-
-    void Read(std::string_view bytes, const SplitLine& split) {
-        const bool ascii = Ascii(bytes);
-        if (ascii) {
-            // One buffer for every line: no allocation per line once it has grown.
-            line->resize(static_cast<qsizetype>(bytes.size()));
-            std::transform(bytes.begin(), bytes.end(), line->data(), [](char c) {
-                return QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
-            });
+bool NamesColumn(QStringView cell, std::span<const std::u16string_view> words) {
+    return std::any_of(words.begin(), words.end(), [cell](std::u16string_view word) {
+        const QStringView name(word.data(), static_cast<qsizetype>(word.size()));
+        if (!cell.startsWith(name, Qt::CaseInsensitive)) {
+            return false;
         }
-        count = split.count;
-        for (size_t i = 0; i < std::min(count, kInputFields); ++i) {
-            const SplitLine::Field& f = split.field[i];
-            if (ascii && !f.doubledQuotes) {
-                field[i] = QStringView(*line).mid(f.bytes.data() - bytes.data(),
-                                                  static_cast<qsizetype>(f.bytes.size()));
-                continue;
-            }
-            QString& text = owned[i];
-            text = Decode(f.bytes);
-            utf8 = utf8 && !text.isNull();
-            if (f.doubledQuotes) {
-                text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-            }
-            field[i] = text;
-        }
-    }
+        // "zul." ends in a mark of its own; "Winkelmaß" is another word.
+        return cell.size() == name.size() || !name.back().isLetterOrNumber() ||
+               !cell[name.size()].isLetterOrNumber();
+    });
+}
 
-    // A spreadsheet's empty row, quoted: nothing in any field.
-    bool Empty() const {
-        const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-        if (count > 0 && !field[0].isEmpty() && !blank(field[0].front())) {
-            return false;  // the usual line: a number comes first
-        }
-        return utf8 && count < kMaxFields &&
-               std::all_of(field.begin(), field.begin() + std::min(count, kInputFields),
-                           [](QStringView text) { return text.trimmed().isEmpty(); });
-    }
-
-    // The field as the calculation reads it, without a copy: the row outlives the calculation.
-    QString Raw(size_t i) const { return QString::fromRawData(field[i].data(), field[i].size()); }
-
-    void Fail(const QString& message) { outcome.messages << message; }
-};
-
-BatchTable::BatchTable(BatchSettings settings)
+TableReader::TableReader(BatchSettings settings, std::span<const TableColumn> columns)
     : m_settings(std::move(settings)),
       m_marks(m_settings.separator, m_settings.strictSeparator),
-      m_headerPending(m_settings.header) {
+      m_columns(columns),
+      m_required(static_cast<size_t>(std::count_if(
+          columns.begin(), columns.end(), [](const TableColumn& c) { return c.required; }))),
+      m_headerPending(m_settings.header),
+      m_fieldOf(columns.size()) {
     if (m_settings.delimiter != 0) {
         m_delimiters = static_cast<Delimiters>(m_settings.delimiter);
         m_delimiter = m_settings.delimiter;
     }
+    for (size_t column = 0; column < columns.size(); ++column) {
+        m_fieldOf[column] = column;
+    }
 }
 
-bool BatchTable::Line(std::string_view line, long long number, std::string& out) {
+bool TableReader::Line(std::string_view line, long long number, std::string& out) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
-    }
-    if (number == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        line.remove_prefix(kByteOrderMark.size());
     }
     if (!m_pending.empty()) {
         m_pending += '\n';
@@ -324,7 +417,7 @@ bool BatchTable::Line(std::string_view line, long long number, std::string& out)
         line.front() != '#' && line.size() <= kMaxLineBytes) {
         m_delimiters = DelimitersOf(line);
     }
-    if (line.size() <= kMaxLineBytes && line.front() != '#' &&
+    if (line.size() <= kMaxLineBytes && !line.empty() && line.front() != '#' &&
         EndsInsideQuotes(line, m_delimiters)) {
         m_pending.assign(line);
         m_pendingNumber = number;
@@ -333,7 +426,7 @@ bool BatchTable::Line(std::string_view line, long long number, std::string& out)
     return Record(line, number, out);
 }
 
-bool BatchTable::Finish(std::string& out) {
+bool TableReader::Finish(std::string& out) {
     if (m_pending.empty()) {
         return true;
     }
@@ -342,134 +435,333 @@ bool BatchTable::Finish(std::string& out) {
     return Record(record, m_pendingNumber, out);
 }
 
-bool BatchTable::Record(std::string_view line, long long number, std::string& out) {
+void TableReader::ReadFields(std::string_view bytes) {
+    const bool ascii = Ascii(bytes);
+    if (ascii) {
+        // One buffer for every line: no allocation per line once it has grown.
+        m_line.resize(static_cast<qsizetype>(bytes.size()));
+        std::transform(bytes.begin(), bytes.end(), m_line.data(), [](char c) {
+            return QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
+        });
+    }
+    const size_t count = m_split.total;
+    if (m_owned.size() < count) {
+        m_owned.resize(count);
+    }
+    m_fields.assign(count, QStringView());
+    m_utf8 = true;
+    for (size_t i = 0; i < count; ++i) {
+        const SplitLine::Field& f = m_split.field[i];
+        if (ascii && !f.doubledQuotes) {
+            m_fields[i] = QStringView(m_line).mid(f.bytes.data() - bytes.data(),
+                                                  static_cast<qsizetype>(f.bytes.size()));
+            continue;
+        }
+        QString& text = m_owned[i];
+        text = Decode(f.bytes);
+        m_utf8 = m_utf8 && !text.isNull();
+        if (f.doubledQuotes) {
+            text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        }
+        m_fields[i] = text;
+    }
+}
+
+bool TableReader::RowIsEmpty() const {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    if (!m_fields.empty() && !m_fields[0].isEmpty() && !blank(m_fields[0].front())) {
+        return false;  // the usual line: a number comes first
+    }
+    return m_utf8 && std::all_of(m_fields.begin(), m_fields.end(),
+                                 [](QStringView text) { return text.trimmed().isEmpty(); });
+}
+
+QString TableReader::FieldPrefix(size_t index) const {
+    QString name;
+    if (m_named) {
+        name = index < m_headerCells.size() ? m_headerCells[index].trimmed() : QString();
+    } else if (index < m_columns.size()) {
+        name = QString::fromLatin1(m_columns[index].name.data(),
+                                   static_cast<qsizetype>(m_columns[index].name.size()));
+    }
+    return name.isEmpty() ? QStringLiteral("field %1: ").arg(index + 1)
+                          : QStringLiteral("field %1 (%2): ").arg(index + 1).arg(name);
+}
+
+QString TableReader::ColumnPrefix(size_t column) const {
+    return FieldPrefix(m_fieldOf[column]);
+}
+
+QString TableReader::Field(size_t column) const {
+    const size_t index = m_fieldOf[column];
+    if (index >= m_fields.size()) {
+        return {};
+    }
+    return QString::fromRawData(m_fields[index].data(), m_fields[index].size());
+}
+
+void TableReader::ReadHeader(long long number) {
+    if (!m_utf8) {
+        Refuse(QStringLiteral("line %1: the header is not %2 text; save the table as UTF-8 or as "
+                              "Unicode text (UTF-16)")
+                   .arg(number)
+                   .arg(QLatin1String(m_encoding)));
+        return;
+    }
+    // Each column at the first cell that names it; a later one is a column of the table's own.
+    std::vector<size_t> fieldOf(m_columns.size(), std::string_view::npos);
+    bool any = false;
+    for (size_t index = 0; index < m_fields.size(); ++index) {
+        const QStringView cell = m_fields[index].trimmed();
+        const auto named =
+            std::find_if(m_columns.begin(), m_columns.end(),
+                         [cell](const TableColumn& c) { return NamesColumn(cell, c.words); });
+        if (named != m_columns.end()) {
+            size_t& at = fieldOf[static_cast<size_t>(named - m_columns.begin())];
+            if (at == std::string_view::npos) {
+                at = index;
+                any = true;
+            }
+        }
+    }
+    if (!any) {
+        return;  // no names: the columns in their own order
+    }
+    QStringList found;
+    QStringList missing;
+    for (size_t column = 0; column < m_columns.size(); ++column) {
+        const QString name = QString::fromLatin1(
+            m_columns[column].name.data(), static_cast<qsizetype>(m_columns[column].name.size()));
+        if (fieldOf[column] != std::string_view::npos) {
+            found << name;
+        } else if (m_columns[column].required) {
+            missing << name;
+        }
+    }
+    if (!missing.isEmpty()) {
+        Refuse(QStringLiteral("line %1: the header names a column for %2 but none for %3")
+                   .arg(number)
+                   .arg(Listed(found), Listed(missing)));
+        return;
+    }
+    m_named = true;
+    m_fieldOf = std::move(fieldOf);
+    m_headerCells.resize(m_fields.size());
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        m_headerCells[i] = m_fields[i].toString();
+    }
+}
+
+QString TableReader::CountProblem() const {
+    const size_t total = m_split.total;
+    QString expected;
+    if (m_named) {
+        const bool complete =
+            std::all_of(m_columns.begin(), m_columns.end(), [&](const TableColumn& c) {
+                const size_t column = static_cast<size_t>(&c - m_columns.data());
+                return !c.required || m_fieldOf[column] < total;
+            });
+        if (complete && total <= m_headerCells.size()) {
+            return {};
+        }
+        expected = QString::number(m_headerCells.size());
+    } else {
+        if (total >= m_required && total <= m_columns.size()) {
+            return {};
+        }
+        expected = m_required == m_columns.size()
+                       ? QString::number(m_required)
+                       : QStringLiteral("%1 or %2").arg(m_required).arg(m_columns.size());
+    }
+    return QStringLiteral("expected %1 fields separated by %2, found %3")
+        .arg(expected, QString::fromLatin1(DelimiterWords(m_delimiters)))
+        .arg(total);
+}
+
+bool TableReader::Record(std::string_view line, long long number, std::string& out) {
     // A spreadsheet's empty row is only delimiters, of any number of columns.
     const char* const blanks = m_delimiters == Delimiters::Comma ? " \t," : " \t;";
     if (line.find_first_not_of(blanks) == std::string_view::npos || line.front() == '#') {
         return true;
     }
-    Row row;
-    row.line = &m_line;
+    QString problem;
     if (line.size() > kMaxLineBytes) {
         if (m_delimiter == 0) {
             m_delimiter = line.find('\t') != std::string_view::npos ? '\t' : ';';
         }
+        m_split.field.clear();
+        m_split.total = 0;
+        m_fields.clear();
         if (m_headerPending) {
             m_headerPending = false;
             AppendHeader(out);
             return true;
         }
-        row.Fail(QStringLiteral("the line is longer than %1 bytes").arg(kMaxLineBytes));
-        AppendRow(out, row, number);
-        return false;
-    }
-    SplitLine split = Split(line, m_delimiters);
-    row.Read(line, split);
-    if (!split.problem && row.Empty()) {
-        return true;
-    }
-    if (m_delimiter == 0) {
-        m_delimiter = split.separator;
-    }
-    if (m_headerPending) {
-        m_headerPending = false;
-        AppendHeader(out);
-        return true;
-    }
-    if (split.mixed && !split.problem) {
-        // Shown as a line of tabs, where semicolons are content.
-        split = Split(line, Delimiters::Tab);
-        row = Row();
-        row.line = &m_line;
-        row.Read(line, split);
-        row.Fail(QStringLiteral("the line mixes tabs and semicolons as field separators"));
-    } else if (split.problem) {
-        row.Fail(FieldPrefix(split.problemField) + QString::fromLatin1(split.problem));
-    } else if (!row.utf8) {
-        row.Fail(QStringLiteral("the line is not UTF-8 text"));
-    } else if (split.total < calc::kInputCount || split.total > kInputFields) {
-        row.Fail(QStringLiteral("expected 5 or 6 fields separated by %1, found %2")
-                     .arg(QString::fromLatin1(DelimiterWords(m_delimiters)))
-                     .arg(split.total));
-    } else if (const auto line_break = std::find_if(
-                   split.field.begin(), split.field.begin() + static_cast<ptrdiff_t>(row.count),
-                   [](const SplitLine::Field& f) {
-                       return f.bytes.find('\n') != std::string_view::npos;
-                   });
-               line_break != split.field.begin() + static_cast<ptrdiff_t>(row.count)) {
-        row.Fail(FieldPrefix(static_cast<size_t>(line_break - split.field.begin())) +
-                 QStringLiteral("a quoted field holds a line break"));
+        problem = QStringLiteral("the line is longer than %1 bytes").arg(kMaxLineBytes);
     } else {
-        const QStringView off =
-            row.count == kInputFields ? row.field[kOffField].trimmed() : QStringView();
-        const bool checkOff = off.compare(u"off", Qt::CaseInsensitive) == 0;
-        if (!off.isEmpty() && !checkOff) {
-            row.Fail(QStringLiteral("the sixth field is \"%1\"; it may only be \"off\"")
-                         .arg(row.field[kOffField]));
-        } else {
-            ReadAndCalculate(row, checkOff);
+        const size_t keep = m_headerPending ? 0 : m_named ? m_headerCells.size() : m_required;
+        Split(line, m_delimiters, keep, m_split);
+        ReadFields(line);
+        if (!m_split.problem && RowIsEmpty()) {
+            return true;
         }
-    }
-    AppendRow(out, row, number);
-    return row.outcome.verdictReached;
-}
-
-void BatchTable::ReadAndCalculate(Row& row, bool checkOff) {
-    // The numbers in column order, as the table's mark is learned from them.
-    std::array<QStringView, calc::kInputCount> numbers;
-    std::copy_n(row.field.begin(), calc::kInputCount, numbers.begin());
-    const std::optional<MarkFailure> failure = m_marks.Read(numbers, QStringLiteral("the table's"));
-    row.readMark = m_marks.Reading();
-    row.writeMark = m_marks.Output();
-    if (failure) {
-        row.Fail(FieldPrefix(failure->index) + failure->message + u'.');
-        return;
-    }
-    Inputs inputs;
-    for (const calc::InputQuantity& input : calc::kInputs) {
-        inputs.texts[input.control] = row.Raw(input.column);
-    }
-    inputs.checkOff = checkOff;
-    inputs.design = m_settings.design;
-    inputs.density = m_settings.density;
-    row.outcome = Evaluate(inputs, m_settings.languageCode, row.readMark);
-    if (row.outcome.failedField) {
-        // A field that does not read: the error names its column.
-        const size_t column = calc::kInputs[calc::IndexOf(*row.outcome.failedField)].column;
-        row.outcome.messages.last().prepend(FieldPrefix(column));
-    }
-    WriteWithMark(row.outcome, row.readMark, row.writeMark);
-    m_verdictFailed = m_verdictFailed || VerdictReaches(row.outcome, m_settings.failOn);
-}
-
-void BatchTable::AppendHeader(std::string& out) {
-    if (m_settings.format != BatchFormat::Csv || m_headerWritten) {
-        return;
-    }
-    m_headerWritten = true;
-    AppendHeaderNames(out, m_delimiter, m_settings.design);
-    out += '\n';
-}
-
-void BatchTable::AppendRow(std::string& out, const Row& row, long long number) {
-    if (m_settings.format == BatchFormat::Json) {
-        return AppendJson(out, row.outcome, number, m_settings.design);
+        if (m_delimiter == 0) {
+            m_delimiter = m_split.separator;
+        }
+        if (m_headerPending) {
+            m_headerPending = false;
+            ReadHeader(number);
+            if (Refusal().isEmpty()) {
+                AppendHeader(out);
+            }
+            return true;
+        }
+        if (m_split.mixed && !m_split.problem) {
+            // Shown as a line of tabs, where semicolons are content.
+            Split(line, Delimiters::Tab, keep, m_split);
+            ReadFields(line);
+            problem = QStringLiteral("the line mixes tabs and semicolons as field separators");
+        } else if (m_split.problem) {
+            problem = FieldPrefix(m_split.problemField) + QString::fromLatin1(m_split.problem);
+        } else if (!m_utf8) {
+            problem = QStringLiteral("the line is not %1 text").arg(QLatin1String(m_encoding));
+        } else {
+            problem = CountProblem();
+        }
+        if (problem.isEmpty()) {
+            // A line break is content in a column of the table's own, but no number.
+            for (size_t index = 0; index < m_split.total && problem.isEmpty(); ++index) {
+                const bool read =
+                    std::find(m_fieldOf.begin(), m_fieldOf.end(), index) != m_fieldOf.end();
+                if (read && m_split.field[index].bytes.find('\n') != std::string_view::npos) {
+                    problem =
+                        FieldPrefix(index) + QStringLiteral("a quoted field holds a line break");
+                }
+            }
+        }
     }
     if (m_settings.outputHeader) {
         AppendHeader(out);
     }
-    out += std::to_string(number);
-    // Always six input columns, so the results stand in the same columns on every row.
-    for (size_t i = 0; i < kInputFields; ++i) {
-        out += m_delimiter;
-        if (i < row.count && i < calc::kInputCount && !row.writeMark.isNull()) {
-            AppendCsvField(out, WithMark(row.Raw(i), row.readMark, row.writeMark), m_delimiter);
-        } else if (i < row.count) {
-            AppendCsvField(out, row.field[i], m_delimiter);
+    m_numbers = 0;
+    return Calculate(problem, number, out);
+}
+
+void TableReader::AppendHeader(std::string& out) {
+    if (m_settings.format != BatchFormat::Csv || m_headerWritten) {
+        return;
+    }
+    m_headerWritten = true;
+    out += "line";
+    if (m_named) {
+        for (const QString& cell : m_headerCells) {
+            out += m_delimiter;
+            AppendCsvField(out, cell, m_delimiter);
+        }
+    } else {
+        for (const TableColumn& column : m_columns) {
+            out += m_delimiter;
+            out += column.name;
         }
     }
-    AppendCsvResult(out, row.outcome, m_delimiter, m_settings.design);
+    AppendResultHeader(out, m_delimiter);
     out += '\n';
+}
+
+std::optional<MarkFailure> TableReader::ReadNumbers(size_t count) {
+    // The numbers in column order, as the table's mark is learned from them; the storage is
+    // reused from row to row.
+    m_numberFields.assign(count, QStringView());
+    for (size_t column = 0; column < count; ++column) {
+        const size_t index = m_fieldOf[column];
+        if (index < m_fields.size()) {
+            m_numberFields[column] = m_fields[index];
+        }
+    }
+    std::optional<MarkFailure> failure =
+        m_marks.Read(m_numberFields, QStringLiteral("the table's"));
+    m_numbers = count;
+    m_readMark = m_marks.Reading();
+    m_writeMark = m_marks.Output();
+    return failure;
+}
+
+void TableReader::AppendFields(std::string& out, long long number) const {
+    out += std::to_string(number);
+    // Every row as wide as the others, so the results stand in the same columns.
+    const size_t width = m_named ? m_headerCells.size() : m_columns.size();
+    for (size_t i = 0; i < width; ++i) {
+        out += m_delimiter;
+        if (i >= m_fields.size()) {
+            continue;
+        }
+        const auto numbers = m_fieldOf.begin() + static_cast<std::ptrdiff_t>(m_numbers);
+        if (std::find(m_fieldOf.begin(), numbers, i) != numbers) {
+            const QString text = QString::fromRawData(m_fields[i].data(), m_fields[i].size());
+            AppendCsvField(out, WithMark(text, m_readMark, m_writeMark), m_delimiter);
+        } else {
+            AppendCsvField(out, m_fields[i], m_delimiter);
+        }
+    }
+}
+
+BatchTable::BatchTable(BatchSettings settings) : TableReader(std::move(settings), kBarColumns) {}
+
+bool BatchTable::Calculate(const QString& problem, long long number, std::string& out) {
+    const BatchSettings& settings = Settings();
+    Outcome outcome;
+    if (!problem.isEmpty()) {
+        outcome.messages << problem;
+    } else {
+        const QString offText = Field(kOffColumn);
+        const QStringView off = QStringView(offText).trimmed();
+        const bool checkOff = off.compare(u"off", Qt::CaseInsensitive) == 0;
+        if (!off.isEmpty() && !checkOff) {
+            outcome.messages << (Named() ? ColumnPrefix(kOffColumn) +
+                                               QStringLiteral("\"%1\" may only be \"off\"")
+                                         : QStringLiteral(
+                                               "the sixth field is \"%1\"; it may only be \"off\""))
+                                    .arg(offText);
+        } else {
+            ReadAndCalculate(checkOff, outcome);
+        }
+    }
+    if (settings.format == BatchFormat::Json) {
+        AppendJson(out, outcome, number, settings.design);
+    } else {
+        AppendFields(out, number);
+        AppendCsvResult(out, outcome, Delimiter(), settings.design);
+        out += '\n';
+    }
+    return outcome.verdictReached;
+}
+
+void BatchTable::ReadAndCalculate(bool checkOff, Outcome& outcome) {
+    const BatchSettings& settings = Settings();
+    const std::optional<MarkFailure> failure = ReadNumbers(calc::kInputCount);
+    if (failure) {
+        outcome.messages << ColumnPrefix(failure->index) + failure->message + u'.';
+        return;
+    }
+    Inputs inputs;
+    for (const calc::InputQuantity& input : calc::kInputs) {
+        inputs.texts[input.control] = Field(input.column);
+    }
+    inputs.checkOff = checkOff;
+    inputs.design = settings.design;
+    inputs.density = settings.density;
+    outcome = Evaluate(inputs, settings.languageCode, ReadingMark());
+    if (outcome.failedField) {
+        // A field that does not read: the error names its column.
+        const size_t column = calc::kInputs[calc::IndexOf(*outcome.failedField)].column;
+        outcome.messages.last().prepend(ColumnPrefix(column));
+    }
+    WriteWithMark(outcome, ReadingMark(), WritingMark());
+    m_verdictFailed = m_verdictFailed || VerdictReaches(outcome, settings.failOn);
+}
+
+void BatchTable::AppendResultHeader(std::string& out, char delimiter) const {
+    AppendCsvResultHeader(out, delimiter, Settings().design);
 }
 
 BatchResult RunBatch(std::FILE* input, std::FILE* output, const BatchSettings& settings) {
@@ -482,6 +774,7 @@ BatchResult RunLines(std::FILE* input, std::FILE* output, LineHandler& table) {
     // that it was too long.
     constexpr size_t kKept = kMaxLineBytes + 2;
     std::vector<char> chunk(kReadChunk);
+    InputText text;
     std::string line;
     line.reserve(kKept);
     bool allOk = true;
@@ -507,18 +800,25 @@ BatchResult RunLines(std::FILE* input, std::FILE* output, LineHandler& table) {
         allOk = table.Line(line, number, out) && allOk;
         line.clear();
     };
-
-    long long got = 0;
-    for (;;) {
-        if (!flush()) {
-            return {BatchStatus::WriteFailed, writeError};
+    const auto refused = [&]() -> std::optional<BatchResult> {
+        if (text.Refused()) {
+            return BatchResult{BatchStatus::Refused, 0,
+                               QStringLiteral("the table is %1 text; save it as UTF-8 or as "
+                                              "Unicode text (UTF-16)")
+                                   .arg(QLatin1String(text.Name()))};
         }
-        got = ReadSome(input, chunk.data(), chunk.size());
-        if (got <= 0) {
-            break;
+        if (!table.Refusal().isEmpty()) {
+            if (!flush()) {
+                return BatchResult{BatchStatus::WriteFailed, writeError, {}};
+            }
+            return BatchResult{BatchStatus::Refused, 0, table.Refusal()};
         }
-        const char* begin = chunk.data();
-        const char* const end = begin + got;
+        return std::nullopt;
+    };
+    // Cuts the text into lines; false when a write failed.
+    const auto lines = [&](std::string_view utf8) {
+        const char* begin = utf8.data();
+        const char* const end = begin + utf8.size();
         while (begin < end) {
             const auto* newline = static_cast<const char*>(
                 std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
@@ -528,29 +828,67 @@ BatchResult RunLines(std::FILE* input, std::FILE* output, LineHandler& table) {
                 break;
             }
             finishLine();
+            if (!table.Refusal().isEmpty()) {
+                return true;
+            }
             begin = newline + 1;
             if (out.size() >= kFlushAt && !flush()) {
-                return {BatchStatus::WriteFailed, writeError};
+                return false;
             }
+        }
+        return true;
+    };
+
+    bool converting = false;
+    long long got = 0;
+    for (;;) {
+        if (!flush()) {
+            return {BatchStatus::WriteFailed, writeError, {}};
+        }
+        got = ReadSome(input, chunk.data(), chunk.size());
+        if (got <= 0) {
+            break;
+        }
+        const std::string_view utf8 =
+            text.Take(std::string_view(chunk.data(), static_cast<size_t>(got)), false);
+        if (text.Converted() && !converting) {
+            converting = true;
+            table.SetEncoding(text.Name());
+        }
+        if (!lines(utf8)) {
+            return {BatchStatus::WriteFailed, writeError, {}};
+        }
+        if (const auto result = refused()) {
+            return *result;
         }
     }
     const int readError = got < 0 ? errno : 0;
-    if (readError == 0 && !line.empty()) {
-        finishLine();
-    }
     if (readError == 0) {
+        const std::string_view utf8 = text.Take({}, true);
+        if (text.Converted() && !converting) {
+            table.SetEncoding(text.Name());
+        }
+        if (!lines(utf8)) {
+            return {BatchStatus::WriteFailed, writeError, {}};
+        }
+        if (!line.empty()) {
+            finishLine();
+        }
+        if (const auto result = refused()) {
+            return *result;
+        }
         allOk = table.Finish(out) && allOk;
     }
     if (!flush()) {
-        return {BatchStatus::WriteFailed, writeError};
+        return {BatchStatus::WriteFailed, writeError, {}};
     }
     if (readError != 0) {
-        return {BatchStatus::ReadFailed, readError};
+        return {BatchStatus::ReadFailed, readError, {}};
     }
     if (!allOk) {
-        return {BatchStatus::SomeNotOk, 0};
+        return {BatchStatus::SomeNotOk, 0, {}};
     }
-    return {table.VerdictFailed() ? BatchStatus::VerdictFailed : BatchStatus::AllOk, 0};
+    return {table.VerdictFailed() ? BatchStatus::VerdictFailed : BatchStatus::AllOk, 0, {}};
 }
 
 }  // namespace cli

@@ -122,7 +122,9 @@ const QString kDescription = QStringLiteral(
     "Without options the window opens. --calculate computes one bar and prints what the\n"
     "window would show; --batch computes one bar per line of a table: length, diameter,\n"
     "angle, modulus, permissible stress and an optional \"off\" for a switched-off check,\n"
-    "separated by tabs, semicolons or commas, fields quoted as spreadsheets quote them.\n"
+    "separated by tabs, semicolons or commas, fields quoted as spreadsheets quote them,\n"
+    "in UTF-8 or in UTF-16 with a byte order mark; with --header, where the header names\n"
+    "them, the columns are found by name (see the manual page).\n"
     "Without --separator the numbers are read with the decimal mark they show, one mark per\n"
     "table; digit grouping is never read. Every number written has one mark.\n"
     "Exit status: 0 every calculation reached a verdict, 1 one ended in a prompt or a\n"
@@ -227,8 +229,9 @@ constexpr std::array<OptionRow, kOptionCount> MakeOptions() {
                        "page, to <file>.",
                        kCalculate | kSize);
     rows[n++] = Flag("header",
-                     "With --batch: the first line that is not a comment names the columns; csv "
-                     "output starts with a header row of its own.",
+                     "With --batch: the first line that is not a comment is the header; where it "
+                     "names the columns they are found by name, and csv output starts with a "
+                     "header row of its own.",
                      kBatch | kSizeBatch);
     rows[n++] = Flag("csv-header",
                      "With --batch --format csv: start with a header row even when the table has "
@@ -697,6 +700,10 @@ int RunTable(const Parsed& o, const Shared& shared, std::FILE* out, std::FILE* e
         case BatchStatus::ReadFailed:
             Print(err, QStringLiteral("razoriredorar: reading %1 failed: %2\n")
                            .arg(Quoted(path), qt_error_string(result.error)));
+            return kExitUsage;
+        case BatchStatus::Refused:
+            Print(err, QStringLiteral("razoriredorar: cannot read %1: %2\n")
+                           .arg(Quoted(path), EscapeControls(result.message)));
             return kExitUsage;
         case BatchStatus::WriteFailed:
             Print(err, QStringLiteral("razoriredorar: writing the results failed: %1\n")

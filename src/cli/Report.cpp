@@ -1,8 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Report.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "CommandLine.h"
 #include "Design.h"
@@ -473,6 +485,16 @@ private:
     QString m_html;
 };
 
+// Flushes what the file holds to the disk, where a full disk or a failing device can still
+// refuse it; errno says why when not.
+bool SyncToDisk(QFile& file) {
+#ifdef _WIN32
+    return _commit(file.handle()) == 0;
+#else
+    return fsync(file.handle()) == 0;
+#endif
+}
+
 }  // namespace
 
 QString EscapeHtml(const QString& text) {
@@ -507,16 +529,57 @@ QString WriteReport(const QString& path, const std::string& bytes) {
         return info.isDir() ? QStringLiteral("it is a folder")
                             : QStringLiteral("it is not a regular file");
     }
-    QSaveFile file(path);
-    // Not through a link that appears between the check and the write.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+    // The bytes go to a new file beside the report, made exclusively (so no link is followed),
+    // written and flushed to the disk with every step checked, and only then renamed over the
+    // path itself: a link that appears there meanwhile is replaced, not followed, and the old
+    // report stays whole until the new one is.
+    const QString folder = info.absolutePath();
+    QFile temporary;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary.setFileName(QDir(folder).filePath(
+            QStringLiteral(".%1.%2.tmp")
+                .arg(info.fileName())
+                .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))));
+        // A name that is taken is tried again; any other refusal is the folder's.
+        if (temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
+            !QFileInfo::exists(temporary.fileName())) {
+            break;
+        }
     }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        return file.errorString();
+    if (!temporary.isOpen()) {
+        return QStringLiteral("cannot create a file in the folder %1: %2")
+            .arg(u'"' + QDir::toNativeSeparators(folder) + u'"', temporary.errorString());
+    }
+    const auto discard = [&temporary](const QString& why) {
+        temporary.close();
+        temporary.remove();
+        return why;
+    };
+    if (info.exists()) {
+        (void)temporary.setPermissions(info.permissions());
+    }
+    qint64 written = 0;
+    const auto size = static_cast<qint64>(bytes.size());
+    while (written < size) {
+        const qint64 n = temporary.write(bytes.data() + written, size - written);
+        if (n <= 0) {
+            return discard(temporary.errorString());
+        }
+        written += n;
+    }
+    if (!SyncToDisk(temporary)) {
+        return discard(qt_error_string(errno));
+    }
+    temporary.close();
+    if (temporary.error() != QFileDevice::NoError) {
+        return discard(temporary.errorString());
+    }
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(temporary.fileName().toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), error);
+    if (error) {
+        temporary.remove();
+        return QString::fromLocal8Bit(error.message());
     }
     return {};
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Size.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 
 #include "DesignFormats.h"
@@ -13,10 +12,8 @@ namespace cli {
 
 namespace {
 
-// The fields of a line of loads, by their CSV column names.
+// The fields of a line of loads.
 constexpr std::size_t kSizeFields = 4;
-constexpr std::array<const char*, kSizeFields> kSizeFieldNames{"required_torque", "angle",
-                                                               "modulus", "permissible"};
 
 void AppendUtf8(std::string& out, const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -95,11 +92,6 @@ void AppendSizeCsv(std::string& out, const SizeOutcome& outcome, char delimiter)
 }
 
 void AppendSizeCsvHeader(std::string& out, char delimiter) {
-    out += "line";
-    for (const char* name : kSizeFieldNames) {
-        out += delimiter;
-        out += name;
-    }
     for (const calc::SizingRow& row : calc::kSizingValues) {
         out += delimiter;
         out += row.name;
@@ -131,145 +123,67 @@ void AppendSizeText(std::string& out, const SizeOutcome& outcome, const QString&
 
 namespace {
 
-// The bytes as text, or a null string when they are not UTF-8.
-QString Decode(std::string_view bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return decoder.hasError() ? QString() : text;
-}
+constexpr std::u16string_view kTorqueWords[] = {u"required_torque", u"required torque", u"torque",
+                                                u"drehmoment", u"moment"};
 
-// Tables of loads, line by line, as BatchTable reads tables of bars.
-class SizeTable final : public LineHandler {
+// The columns of a table of loads.
+constexpr std::array<TableColumn, kSizeFields> kLoadColumns{{
+    {"required_torque", kTorqueWords},
+    {"angle", HeaderWords(calc::Control::Edit3)},
+    {"modulus", HeaderWords(calc::Control::Edit5)},
+    {"permissible", HeaderWords(calc::Control::Edit6)},
+}};
+
+// Tables of loads, read as BatchTable reads tables of bars.
+class SizeTable final : public TableReader {
 public:
     SizeTable(BatchSettings settings, calc::Extended step)
-        : m_settings(std::move(settings)),
-          m_marks(m_settings.separator, m_settings.strictSeparator),
-          m_step(step),
-          m_headerPending(m_settings.header) {}
+        : TableReader(std::move(settings), kLoadColumns), m_step(step) {}
 
-    bool Line(std::string_view line, long long number, std::string& out) override {
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (line.find_first_not_of(" \t;") == std::string_view::npos || line.front() == '#') {
-            return true;
-        }
+    bool VerdictFailed() const override { return m_verdictFailed; }
+
+private:
+    bool Calculate(const QString& problem, long long number, std::string& out) override {
+        const BatchSettings& settings = Settings();
         SizeOutcome outcome;
-        m_read = false;
-        std::array<QString, kSizeFields> fields;
-        if (!m_delimitersKnown) {
-            m_delimiters =
-                m_settings.delimiter != 0 ? Delimiters(m_settings.delimiter) : DelimitersOf(line);
-            m_delimitersKnown = true;
-        }
-        const SplitLine split =
-            Split(line.substr(0, std::min(line.size(), kMaxLineBytes)), m_delimiters);
-        bool utf8 = true;
-        bool empty = true;
-        for (std::size_t i = 0; i < std::min(split.count, kSizeFields); ++i) {
-            QString text = Decode(split.field[i].bytes);
-            utf8 = utf8 && !text.isNull();
-            if (split.field[i].doubledQuotes) {
-                text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-            }
-            empty = empty && text.trimmed().isEmpty();
-            fields[i] = text;
-        }
-        if (!split.problem && utf8 && empty && split.count <= kSizeFields) {
-            return true;  // a spreadsheet's empty row, quoted
-        }
-        if (m_delimiter == 0) {
-            m_delimiter = m_settings.delimiter != 0 ? m_settings.delimiter : split.separator;
-        }
-        if ((m_headerPending || m_settings.outputHeader) && !m_headerWritten &&
-            m_settings.format == BatchFormat::Csv) {
-            AppendSizeCsvHeader(out, m_delimiter);
-            out += '\n';
-            m_headerWritten = true;
-        }
-        if (m_headerPending) {
-            m_headerPending = false;
-            return true;
-        }
-        QStringList& messages = outcome.bar.messages;
-        if (line.size() > kMaxLineBytes) {
-            messages << QStringLiteral("the line is longer than %1 bytes").arg(kMaxLineBytes);
-        } else if (split.mixed) {
-            messages << QStringLiteral("the line mixes tabs and semicolons as field separators");
-        } else if (split.problem) {
-            messages << QString::fromLatin1(split.problem);
-        } else if (!utf8) {
-            messages << QStringLiteral("the line is not UTF-8 text");
-        } else if (split.count != kSizeFields) {
-            messages << QStringLiteral(
-                            "expected 4 fields separated by tabs or semicolons, found %1")
-                            .arg(split.count < kMaxFields ? QString::number(split.count)
-                                                          : QStringLiteral("more"));
+        if (!problem.isEmpty()) {
+            outcome.bar.messages << problem;
         } else {
-            ReadAndSize(fields, outcome);
+            ReadAndSize(outcome);
         }
-        if (m_settings.format == BatchFormat::Json) {
+        if (settings.format == BatchFormat::Json) {
             AppendSizeJson(out, outcome, number);
         } else {
-            out += std::to_string(number);
-            for (std::size_t i = 0; i < kSizeFields; ++i) {
-                out += m_delimiter;
-                AppendCsvField(
-                    out, m_read ? WithMark(fields[i], m_readMark, m_marks.Output()) : fields[i],
-                    m_delimiter);
-            }
-            AppendSizeCsv(out, outcome, m_delimiter);
+            AppendFields(out, number);
+            AppendSizeCsv(out, outcome, Delimiter());
             out += '\n';
         }
         return outcome.bar.verdictReached;
     }
 
-    bool Finish(std::string&) override { return true; }
-    bool VerdictFailed() const override { return m_verdictFailed; }
-
-private:
-    // Reads the line's numbers with the table's decimal mark and sizes the bar.
-    void ReadAndSize(const std::array<QString, kSizeFields>& fields, SizeOutcome& outcome) {
-        const std::array<QStringView, kSizeFields> numbers{fields[0], fields[1], fields[2],
-                                                           fields[3]};
-        const std::optional<MarkFailure> failure =
-            m_marks.Read(numbers, QStringLiteral("the table's"));
-        m_read = true;
-        m_readMark = m_marks.Reading();
-        const QChar written = m_marks.Output();
-        if (failure) {
-            outcome.bar.messages << QStringLiteral("field %1 (%2): ")
-                                            .arg(failure->index + 1)
-                                            .arg(QString::fromLatin1(
-                                                kSizeFieldNames[failure->index])) +
-                                        failure->message + u'.';
-            return;
-        }
-        const SizeInputs inputs{fields[0],
-                                fields[1],
-                                fields[2],
-                                fields[3],
-                                m_step,
-                                m_settings.density,
-                                m_settings.utilisation};
-        outcome = Size(inputs, m_settings.languageCode, m_readMark);
-        WriteWithMark(outcome.bar, m_readMark, written);
-        for (QString& text : outcome.texts) {
-            text.replace(m_readMark, written);
-        }
-        m_verdictFailed = m_verdictFailed || SizeVerdictReaches(outcome, m_settings.failOn);
+    void AppendResultHeader(std::string& out, char delimiter) const override {
+        AppendSizeCsvHeader(out, delimiter);
     }
 
-    BatchSettings m_settings;
-    DecimalMarks m_marks;
-    bool m_read = false;  // the line's numbers were read, with m_readMark
-    QChar m_readMark;
+    // Reads the row's numbers with the table's decimal mark and sizes the bar.
+    void ReadAndSize(SizeOutcome& outcome) {
+        const BatchSettings& settings = Settings();
+        const std::optional<MarkFailure> failure = ReadNumbers(kSizeFields);
+        if (failure) {
+            outcome.bar.messages << ColumnPrefix(failure->index) + failure->message + u'.';
+            return;
+        }
+        const SizeInputs inputs{
+            Field(0), Field(1), Field(2), Field(3), m_step, settings.density, settings.utilisation};
+        outcome = Size(inputs, settings.languageCode, ReadingMark());
+        WriteWithMark(outcome.bar, ReadingMark(), WritingMark());
+        for (QString& text : outcome.texts) {
+            text.replace(ReadingMark(), WritingMark());
+        }
+        m_verdictFailed = m_verdictFailed || SizeVerdictReaches(outcome, settings.failOn);
+    }
+
     calc::Extended m_step;
-    char m_delimiter = 0;
-    Delimiters m_delimiters = Delimiters::TabsAndSemicolons;
-    bool m_delimitersKnown = false;
-    bool m_headerPending = false;
-    bool m_headerWritten = false;
     bool m_verdictFailed = false;
 };
 

@@ -53,14 +53,15 @@ struct SizeOutcome {
 //   torque "215.196", angle "10" -> min 11.612 / 1053 mm, 12 mm / 1001... mm, then the bar
 SizeOutcome Size(const SizeInputs& inputs, const QString& languageCode, QChar separator);
 
-// The forms of a sizing: the sizing's members, columns or lines before those of the bar.
+// The forms of a sizing: the sizing's members, columns or lines before those of the bar. The
+// CSV row and header are the columns after a table's own, each preceded by `delimiter`.
 void AppendSizeJson(std::string& out, const SizeOutcome& outcome, long long line = 0);
 void AppendSizeCsv(std::string& out, const SizeOutcome& outcome, char delimiter);
 void AppendSizeCsvHeader(std::string& out, char delimiter);
 void AppendSizeText(std::string& out, const SizeOutcome& outcome, const QString& languageCode);
 
-// Tables of loads: torque, angle, modulus and permissible stress per line, read as --batch
-// reads its tables; one sizing per line.
+// Tables of loads: torque, angle, modulus and permissible stress per row, read by the reader of
+// --batch (TableReader); one sizing per row.
 BatchResult RunSizeBatch(std::FILE* input, std::FILE* output, const BatchSettings& settings,
                          calc::Extended step);
 

@@ -3,6 +3,7 @@
 // Expected texts are known results of the calculation, written out by hand.
 #include <unistd.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,8 +11,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "InstalledProgram.h"
 
@@ -84,52 +87,47 @@ QString Gunzip(const QString& path) {
     return QString::fromUtf8(gunzip.readAllStandardOutput());
 }
 
-// The cells of one CSV column, found by its header, one per row after the header; quoted fields
-// as a spreadsheet reads them.
-QStringList CsvColumn(const QByteArray& csv, QChar delimiter, const QString& name) {
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    const QString text = QString::fromUtf8(csv);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += c;
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == delimiter) {
-            row << field;
-            field.clear();
-        } else if (c == u'\n') {
-            rows << (row << field);
-            row.clear();
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (rows.isEmpty()) {
-        return {};
-    }
-    const qsizetype column = rows.takeFirst().indexOf(name);
-    QStringList cells;
-    for (const QStringList& cellsOfRow : rows) {
-        cells << (column >= 0 && column < cellsOfRow.size() ? cellsOfRow[column] : QString());
-    }
-    return cells;
+// A table as a spreadsheet program exported it (tests/cli/fixtures, made by make-fixtures.sh).
+QString FixturePath(const QString& name) {
+    return QStringLiteral(RAZ_TABLE_FIXTURES "/") + name;
+}
+QByteArray Fixture(const QString& name) {
+    QFile file(FixturePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A file the spreadsheet programs exported, from tests/cli/fixtures (see make-fixtures.sh there).
-QString Fixture(const char* name) {
-    return QStringLiteral(RAZ_CLI_FIXTURES "/") + QString::fromLatin1(name);
+// CSV output cut into rows and fields; quoted fields unquoted (none holds a line break here).
+QList<QStringList> CsvRows(const QByteArray& out, QChar delimiter) {
+    QList<QStringList> rows;
+    for (const QString& line : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts)) {
+        QStringList fields{QString()};
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (quoted && c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+                fields.last() += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = !quoted;
+            } else if (c == delimiter && !quoted) {
+                fields << QString();
+            } else {
+                fields.last() += c;
+            }
+        }
+        rows << fields;
+    }
+    return rows;
+}
+
+// One field of each row after the header, from the first column the header names `name`.
+QStringList CsvColumn(const QList<QStringList>& rows, const QString& name) {
+    QStringList column;
+    const qsizetype at = rows.isEmpty() ? -1 : rows.first().indexOf(name);
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        column << (at >= 0 && at < rows[i].size() ? rows[i][at] : QStringLiteral("<none>"));
+    }
+    return column;
 }
 }  // namespace
 
@@ -829,8 +827,10 @@ private slots:
         const QString notReadEn =
             "field 4 (modulus): '78,500' is not a valid floating point value.";
         for (const char* program : {"libreoffice", "gnumeric"}) {
-            const QString de = Fixture(program) + QStringLiteral("-de.csv");
-            const QString en = Fixture(program) + QStringLiteral("-en.csv");
+            const QString de =
+                FixturePath(QString::fromLatin1(program)) + QStringLiteral("-de.csv");
+            const QString en =
+                FixturePath(QString::fromLatin1(program)) + QStringLiteral("-en.csv");
             QTest::addRow("%s, German", program)
                 << de << QStringList{} << QStringList{ambiguousDe, otherMarkDe};
             QTest::addRow("%s, English", program)
@@ -851,8 +851,8 @@ private slots:
                                                           "--csv-header", "--fail-on", "too_high"},
                                   {}, locale);
             QCOMPARE(run.err, QByteArray());
-            QCOMPARE(CsvColumn(run.out, delimiter, QStringLiteral("messages")), messages);
-            QCOMPARE(CsvColumn(run.out, delimiter, QStringLiteral("rating")),
+            QCOMPARE(CsvColumn(CsvRows(run.out, delimiter), QStringLiteral("messages")), messages);
+            QCOMPARE(CsvColumn(CsvRows(run.out, delimiter), QStringLiteral("rating")),
                      QStringList({"", ""}));
             QCOMPARE(run.exitCode, 1);
         }
@@ -888,16 +888,17 @@ private slots:
         const Run run =
             Start({"--batch", "-", "--format", "csv", "--csv-header", "--design"}, table, locale);
         QCOMPARE(run.err, QByteArray());
-        QCOMPARE(CsvColumn(run.out, u';', QStringLiteral("diameter")), diameters);
-        QCOMPARE(CsvColumn(run.out, u';', QStringLiteral("torque_Nm")), torques);
-        const QStringList shown = CsvColumn(run.out, u';', QStringLiteral("torque"));
+        QCOMPARE(CsvColumn(CsvRows(run.out, u';'), QStringLiteral("diameter")), diameters);
+        QCOMPARE(CsvColumn(CsvRows(run.out, u';'), QStringLiteral("torque_Nm")), torques);
+        const QStringList shown = CsvColumn(CsvRows(run.out, u';'), QStringLiteral("torque"));
         QCOMPARE(shown.size(), torques.size());
         for (qsizetype i = 0; i < shown.size(); ++i) {
             QCOMPARE(shown[i], torques[i] + QStringLiteral(" Nm"));
         }
         const QChar other = torques.first().contains(u',') ? u'.' : u',';
         for (const char* column : {"rate_Nm_per_deg", "work_J", "mass_kg"}) {
-            for (const QString& cell : CsvColumn(run.out, u';', QString::fromLatin1(column))) {
+            for (const QString& cell :
+                 CsvColumn(CsvRows(run.out, u';'), QString::fromLatin1(column))) {
                 QVERIFY2(!cell.contains(other), qPrintable(cell));
             }
         }
@@ -1383,6 +1384,295 @@ private slots:
         QCOMPARE(run.exitCode, 1);
     }
 
+    // Loads as the spreadsheet programs export them, every row ending in an empty field of a
+    // column the loads do not use: LibreOffice (semicolons, a formula's quoted ""), Gnumeric
+    // (commas) and Gnumeric quoting every cell (its empty row too). Every load is sized; the
+    // empty row 18 gives nothing.
+    void sizeBatchSpreadsheetExports_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("LibreOffice, semicolons") << "loads-libreoffice.csv";
+        QTest::newRow("Gnumeric, commas") << "loads-gnumeric.csv";
+        QTest::newRow("Gnumeric, every cell quoted") << "loads-gnumeric-quoted.csv";
+    }
+    void sizeBatchSpreadsheetExports() {
+        QFETCH(QString, file);
+        // 215.196 alone in its row could be digit grouping: --separator names the mark.
+        const Run run = Start({"--size", "--batch", FixturePath(file), "--separator", "."});
+        QCOMPARE(run.err, QByteArray());
+        const QList<QJsonObject> objects = JsonLines(run.out);
+        QCOMPARE(objects.size(), 18);
+        for (qsizetype i = 0; i < objects.size(); ++i) {
+            QCOMPARE(objects[i][QStringLiteral("line")].toInt(), i < 17 ? i + 1 : 19);
+            QVERIFY2(objects[i][QStringLiteral("verdict_reached")].toBool(),
+                     qPrintable(Strings(objects[i][QStringLiteral("messages")]).join(u'|')));
+        }
+        // 215.196 Nm at 10 degrees: the bar of the manual page's example.
+        QCOMPARE(objects[0][QStringLiteral("diameter_mm")].toDouble(), 12.0);
+        QCOMPARE(objects[0][QStringLiteral("length_mm")].toDouble(), 129.6);
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    // --size --batch reads its tables by the rules of --batch: delimiters, quoting, empty rows,
+    // sep= lines, row errors that name the field.
+    void sizeBatchTableRules_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("expected");  // per result: line, then its messages
+        QTest::newRow("commas: empty rows skipped, the error names commas")
+            << QByteArray("215.196,10,78500,700\n,,,,\n\"\",\"\",\"\",\"\",\"\"\n1,2,3\n")
+            << QStringList{"--separator", "."}
+            << QStringList{"1:", "4:expected 4 fields separated by commas, found 3"};
+        QTest::newRow("semicolons: ;;;; skipped alike, an empty field at the end")
+            << QByteArray(";;;;\n215,196;10;78500;700;\n") << QStringList{"--separator", ","}
+            << QStringList{"2:"};
+        QTest::newRow("sep=, and a quoted decimal comma")
+            << QByteArray("sep=,\n\"215,196\",10,78500,700\n") << QStringList{"--separator", ","}
+            << QStringList{"2:"};
+        QTest::newRow("a quoting fault names its field")
+            << QByteArray("215.196;\"10\"x;78500;700\n") << QStringList{}
+            << QStringList{"1:field 2 (angle): a quoted field goes on after its closing quote"};
+        QTest::newRow("a line break inside a quoted field")
+            << QByteArray("215.196;\"1\n0\";78500;700\n") << QStringList{}
+            << QStringList{"1:field 2 (angle): a quoted field holds a line break"};
+        QTest::newRow("too many fields")
+            << QByteArray("215.196\t10\t78500\t700\tx\n") << QStringList{}
+            << QStringList{"1:expected 4 fields separated by tabs or semicolons, found 5"};
+    }
+    void sizeBatchTableRules() {
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, expected);
+        const Run run = Start(arguments + QStringList{"--size", "--batch", "-"}, input);
+        QCOMPARE(run.err, QByteArray());
+        QStringList got;
+        for (const QJsonObject& object : JsonLines(run.out)) {
+            got << QString::number(object[QStringLiteral("line")].toInt()) + u':' +
+                       Strings(object[QStringLiteral("messages")]).join(u'|');
+        }
+        QCOMPARE(got, expected);
+    }
+
+    // Sheets whose header names the columns, in any order, in German or English words with
+    // units, with a part number in front and notes behind: the row's own fields stay beside its
+    // results in CSV output, under the header's own names.
+    void columnsByName_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QString>("part");  // the header's name of the part number, if any
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QStringList>("expected");  // line|part|note|torque|rating per row
+        const QStringList de{
+            "2|A-100|Prototyp|215.196 Nm|ok",
+            "3|A-101|Kunde: M\u00fcller|525.382 Nm|ok",
+            "5|A-102||1075.982 Nm|borderline",
+        };
+        QTest::newRow("LibreOffice, German names with units") << "bars-de-libreoffice.csv"
+                                                              << ";"
+                                                              << "Teil"
+                                                              << "Notiz" << de;
+        QTest::newRow("LibreOffice, Unicode text (UTF-16, tabs)")
+            << "bars-de-libreoffice-unicode.txt"
+            << "\t"
+            << "Teil"
+            << "Notiz" << de;
+        QTest::newRow("Gnumeric, every cell quoted, short names, the check off")
+            << "bars-short-gnumeric-quoted.csv"
+            << ","
+            << ""
+            << "Notiz"
+            << QStringList{"2||Serie|215.196 Nm|ok", "4||Versuch, ohne Pr\u00fcfung|1117.102 Nm|"};
+        QTest::newRow("LibreOffice, English names, the diameter first")
+            << "bars-en-libreoffice.csv"
+            << ","
+            << "part"
+            << "note" << QStringList{"2|P-1|first|215.196 Nm|ok", "3|P-2||1075.982 Nm|borderline"};
+    }
+    void columnsByName() {
+        QFETCH(QString, file);
+        QFETCH(QString, delimiter);
+        QFETCH(QString, part);
+        QFETCH(QString, note);
+        QFETCH(QStringList, expected);
+        const Run run = Start({"--batch", FixturePath(file), "--header", "--format", "csv"});
+        QCOMPARE(run.err, QByteArray());
+        const QList<QStringList> rows = CsvRows(run.out, delimiter.front());
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.first().first(), QStringLiteral("line"));
+        const QStringList lines = CsvColumn(rows, QStringLiteral("line"));
+        const QStringList parts =
+            part.isEmpty() ? QStringList(lines.size(), QString()) : CsvColumn(rows, part);
+        const QStringList notes = CsvColumn(rows, note);
+        const QStringList torques = CsvColumn(rows, QStringLiteral("torque"));
+        const QStringList ratings = CsvColumn(rows, QStringLiteral("rating"));
+        QStringList got;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            got << QStringList{lines[i], parts[i], notes[i], torques[i], ratings[i]}.join(u'|');
+        }
+        QCOMPARE(got, expected);
+        // Every row as wide as the header.
+        for (const QStringList& row : rows) {
+            QCOMPARE(row.size(), rows.first().size());
+        }
+        QCOMPARE(run.exitCode, 0);
+
+        // JSON gains nothing from the table's own columns.
+        const Run json = Start({"--batch", FixturePath(file), "--header"});
+        const QList<QJsonObject> objects = JsonLines(json.out);
+        const QList<QJsonObject> plain =
+            JsonLines(Start({"--batch", "-"}, "1000;20;10;78500;700\n").out);
+        QCOMPARE(objects.size(), expected.size());
+        QCOMPARE(objects.first().keys(), plain.first().keys());
+    }
+
+    // What --batch --design writes reads back with --header: its own columns by name, the
+    // results' "angle_limit_deg" after "angle" taken for a column of the table's own.
+    void columnsByNameReadBack() {
+        const Run first = Start({"--batch", FixturePath(QStringLiteral("bars-en-libreoffice.csv")),
+                                 "--header", "--format", "csv", "--design"});
+        QCOMPARE(first.exitCode, 0);
+        const Run second = Start({"--batch", "-", "--header"}, first.out);
+        QCOMPARE(second.err, QByteArray());
+        const QList<QJsonObject> objects = JsonLines(second.out);
+        QCOMPARE(objects.size(), 2);
+        QCOMPARE(objects[0][QStringLiteral("torque")].toString(), QStringLiteral("215.196 Nm"));
+        QCOMPARE(objects[1][QStringLiteral("torque")].toString(), QStringLiteral("1075.982 Nm"));
+        QCOMPARE(second.exitCode, 0);
+    }
+
+    // Rows under a header that names the columns, and headers that name only some.
+    void columnsByNameErrors_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("expected");  // per result: line, then its messages
+        QTest::addColumn<QByteArray>("error");      // standard error, status 2 where not empty
+        const QByteArray de =
+            "Teil;L\xc3\xa4nge [mm];Durchmesser [mm];Winkel [\xc2\xb0];Schubmodul [N/mm\xc2\xb2];"
+            "Zul\xc3\xa4ssige Schubspannung [N/mm\xc2\xb2];Pr\xc3\xbc"
+            "fung;Notiz\n";
+        QTest::newRow("a bad number names the header's column")
+            << de + "A;1000;2x;10;78500;700;;\n" << QStringList{}
+            << QStringList{"2:field 3 (Durchmesser [mm]): '2x' is not a valid floating point "
+                           "value."}
+            << QByteArray();
+        QTest::newRow("the check column holds only off")
+            << de + "A;1000;20;10;78500;700;aus;\nB;1000;20;10;78500;700;OFF;x\n"
+            << QStringList{}
+            << QStringList{"2:field 7 (Pr\u00fcfung): \"aus\" may only be \"off\"", "3:"}
+            << QByteArray();
+        QTest::newRow("a field more than the header, a row shorter without its notes")
+            << de + "A;1000;20;10;78500;700;;x;y\nB;1000;20;10;78500;700\nC;1000;20;10\n"
+            << QStringList{}
+            << QStringList{"2:expected 8 fields separated by tabs or semicolons, found 9",
+                           "3:", "4:expected 8 fields separated by tabs or semicolons, found 4"}
+            << QByteArray();
+        QTest::newRow("a note may hold a line break, a number not")
+            << de + "A;1000;20;10;78500;700;;\"two\nlines\"\nB;1000;\"2\n0\";10;78500;700;;\n"
+            << QStringList{}
+            << QStringList{"2:", "4:field 3 (Durchmesser [mm]): a quoted field holds a line break"}
+            << QByteArray();
+        QTest::newRow("case and what follows the name do not matter, the same name twice")
+            << QByteArray(
+                   "LENGTH/mm,Diameter(mm),angle_deg,Modulus,permissible,angle\n"
+                   "1000,20,10,78500,700,99\n")
+            << QStringList{} << QStringList{"2:"} << QByteArray();
+        QTest::newRow("a header that names only some columns")
+            << QByteArray("part,diameter,length,note\nP-1,20,1000,x\n") << QStringList{}
+            << QStringList{}
+            << QByteArray(
+                   "razoriredorar: cannot read \"-\": line 1: the header names a column for "
+                   "length and diameter but none for angle, modulus and permissible\n");
+        QTest::newRow("loads by name, a load without its angle")
+            << QByteArray("Drehmoment [Nm];Schubmodul;zul. Spannung\n215,196;78500;700\n")
+            << QStringList{"--size"} << QStringList{}
+            << QByteArray(
+                   "razoriredorar: cannot read \"-\": line 1: the header names a column for "
+                   "required_torque, modulus and permissible but none for angle\n");
+        QTest::newRow("loads by name, in another order")
+            << QByteArray("Winkel;Notiz;Torque Nm;modulus;permissible\n10;x;215.196;78500;700\n")
+            << QStringList{"--size", "--separator", "."} << QStringList{"2:"} << QByteArray();
+    }
+    void columnsByNameErrors() {
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, expected);
+        QFETCH(QByteArray, error);
+        const Run run = Start(arguments + QStringList{"--batch", "-", "--header"}, input);
+        QCOMPARE(run.err, error);
+        QStringList got;
+        for (const QJsonObject& object : JsonLines(run.out)) {
+            got << QString::number(object[QStringLiteral("line")].toInt()) + u':' +
+                       Strings(object[QStringLiteral("messages")]).join(u'|');
+        }
+        QCOMPARE(got, expected);
+        if (!error.isEmpty()) {
+            QCOMPARE(run.exitCode, 2);
+        }
+    }
+
+    // Encodings: UTF-16 in both byte orders is read; UTF-32 and a Windows-1252 header are
+    // refused with their names; without --header a line that is not UTF-8 is an error line.
+    void encodings_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("expected");  // per result: line, then its messages
+        QTest::addColumn<QByteArray>("error");
+        const QByteArray utf8 = Fixture(QStringLiteral("bars-de-libreoffice.csv"));
+        QVERIFY(!utf8.isEmpty());
+        const QString text = QString::fromUtf8(utf8);
+        const QStringList read{"2:", "3:Maximalwert in bezug auf DIN 2091 ist 25mm!", "5:"};
+        QStringEncoder be(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("UTF-16 big-endian") << QByteArray(be(text)) << read << QByteArray();
+        QStringEncoder le(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("UTF-16 little-endian, CR LF")
+            << QByteArray(le(QString(text).replace(u'\n', QStringLiteral("\r\n")))) << read
+            << QByteArray();
+        QStringEncoder le32(QStringEncoder::Utf32LE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("UTF-32") << QByteArray(le32(text)) << QStringList{}
+                                << QByteArray(
+                                       "razoriredorar: cannot read \"-\": the table is UTF-32 "
+                                       "text; save it as UTF-8 or as Unicode text (UTF-16)\n");
+        QTest::newRow("Windows-1252")
+            << Fixture(QStringLiteral("bars-de-libreoffice-1252.csv")) << QStringList{}
+            << QByteArray(
+                   "razoriredorar: cannot read \"-\": line 1: the header is not UTF-8 text; save "
+                   "the table as UTF-8 or as Unicode text (UTF-16)\n");
+    }
+    void encodings() {
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, expected);
+        QFETCH(QByteArray, error);
+        const Run run = Start({"--batch", "-", "--header"}, input);
+        QCOMPARE(run.err, error);
+        QStringList got;
+        for (const QJsonObject& object : JsonLines(run.out)) {
+            got << QString::number(object[QStringLiteral("line")].toInt()) + u':' +
+                       Strings(object[QStringLiteral("messages")]).join(u'|');
+        }
+        QCOMPARE(got, expected);
+        QCOMPARE(run.exitCode, error.isEmpty() ? 0 : 2);
+    }
+
+    // Without --header a Windows-1252 export's header and its line with "ü" are error lines,
+    // the others are calculated; a UTF-16 line that holds a lone surrogate is not UTF-16 text.
+    void notUnicodeLines() {
+        Run run = Start({"--batch", FixturePath(QStringLiteral("bars-de-libreoffice-1252.csv"))});
+        QStringList got;
+        for (const QJsonObject& object : JsonLines(run.out)) {
+            got << QString::number(object[QStringLiteral("line")].toInt()) + u':' +
+                       Strings(object[QStringLiteral("messages")]).join(u'|');
+        }
+        QCOMPARE(got.size(), 4);
+        QCOMPARE(got[0], QStringLiteral("1:the line is not UTF-8 text"));
+        QCOMPARE(got[2], QStringLiteral("3:the line is not UTF-8 text"));
+        QVERIFY2(!got[1].contains(u"UTF") && !got[3].contains(u"UTF"), qPrintable(got.join(u'|')));
+        run = Start({"--batch", "-"}, QByteArray("\xfe\xff\x00"
+                                                 "1\xd8\x00\x00;\x00\n",
+                                                 10));
+        const QList<QJsonObject> objects = JsonLines(run.out);
+        QCOMPARE(objects.size(), 1);
+        QCOMPARE(Strings(objects[0][QStringLiteral("messages")]),
+                 QStringList{"the line is not UTF-16 text"});
+    }
+
     // --report: one self-contained page, in the language, with the inputs and where they came
     // from, the formulas, the results with the verdict's colour and the design values.
     void report_data() {
@@ -1535,6 +1825,84 @@ private slots:
                  kept);
     }
 
+    // A write that fails on the way is never a success: the old report stays whole, nothing is
+    // left beside it, and the reason is told with exit status 2. Each case runs the program
+    // through a shell that sets up the failure: a file size limit (the write then fails as on a
+    // full disk), a full tmpfs and a read-only folder (in a mount namespace of their own where
+    // the test may mount, as root may; without, a folder without write permission).
+    void reportWritesThatFail_data() {
+        QTest::addColumn<QString>("setup");  // runs in the folder "$d" before the program
+        QTest::addColumn<bool>("mounts");    // needs a mount namespace
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the file size limit")
+            << QStringLiteral("printf old > \"$d/r.html\"; trap '' XFSZ; ulimit -f 4") << false
+            << QStringLiteral("File too large");
+        QTest::newRow("a full tmpfs")
+            << QStringLiteral(
+                   "mount -t tmpfs -o size=4k tmpfs \"$d\" && printf old > \"$d/r.html\"")
+            << true << QStringLiteral("No space left on device");
+        QTest::newRow("a read-only folder")
+            << QStringLiteral(
+                   "printf old > \"$d/r.html\"; if [ \"$(id -u)\" = 0 ]; then mount -o "
+                   "remount,bind,ro \"$d\" \"$d\" 2>/dev/null || { mount --bind \"$d\" "
+                   "\"$d\" && mount -o remount,bind,ro \"$d\"; }; else chmod 555 \"$d\"; fi")
+            << true << QStringLiteral("cannot create a file in the folder \"%1\"");
+    }
+    void reportWritesThatFail() {
+        QFETCH(QString, setup);
+        QFETCH(bool, mounts);
+        QFETCH(QString, reason);
+        if (TestedOnWindows()) {
+            QSKIP("the failures are set up with Linux's shell, limits and mounts");
+        }
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("reports"));
+        QVERIFY(QDir().mkpath(folder));
+        // The program's status, then what the folder holds afterwards.
+        const QString script =
+            QStringLiteral(
+                "d=\"$1\"; shift; %1 || exit 99; \"$@\" --report \"$d/r.html\"; "
+                "echo \"status $?\"; echo ::; cat \"$d/r.html\"; echo; ls -A \"$d\"")
+                .arg(setup);
+        QStringList arguments{
+            "-c",
+            script,
+            "sh",
+            folder,
+            qEnvironmentVariable("RAZ_TESTED_PROGRAM", QStringLiteral(RAZ_INSTALLED_PROGRAM)),
+            "--calculate",
+            "--length",
+            "1000",
+            "--diameter",
+            "20",
+            "--angle",
+            "10"};
+        QString shell = QStringLiteral("/bin/sh");
+        const bool root = geteuid() == 0;
+        if (mounts && root) {
+            // A mount namespace of its own, so that nothing outlives the test.
+            arguments.prepend(shell);
+            arguments.prepend(QStringLiteral("-m"));
+            shell = QStringLiteral("unshare");
+            if (Start({"-m", "true"}, {}, QStringLiteral("C.UTF-8"), {}, shell).exitCode != 0) {
+                QSKIP("no mount namespace here");
+            }
+        } else if (mounts && setup.startsWith(QStringLiteral("mount"))) {
+            QSKIP("mounting a tmpfs needs root");
+        }
+        const Run run = Start(arguments, {}, QStringLiteral("C.UTF-8"), {}, shell);
+        QVERIFY2(run.exitCode != 99, run.err.constData());
+        QVERIFY2(run.out.contains("status 2\n::\nold\nr.html\n"), run.out.constData());
+        const QString message = QString::fromUtf8(run.err);
+        QVERIFY2(
+            message.startsWith(QStringLiteral("razoriredorar: writing the report \"%1/r.html\" "
+                                              "failed: ")
+                                   .arg(folder)) &&
+                message.contains(QString(reason).replace(QStringLiteral("%1"), folder)) &&
+                message.count(u'\n') == 1,
+            run.err.constData());
+    }
+
     // What the text form echoes cannot steer the terminal.
     void textEscapesControlCharacters() {
         const Run run =
@@ -1545,15 +1913,30 @@ private slots:
     }
 
     // A program that writes one line and waits for its answer gets it while its input is open.
+    // UTF-16 too: its byte order mark comes with the first line.
+    void answersAsTheyAreComputed_data() {
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("UTF-8") << -1;
+        QTest::newRow("UTF-16 little-endian") << int(QStringEncoder::Utf16LE);
+        QTest::newRow("UTF-16 big-endian") << int(QStringEncoder::Utf16BE);
+    }
     void answersAsTheyAreComputed() {
+        QFETCH(int, encoding);
+        std::optional<QStringEncoder> encoder;
+        if (encoding >= 0) {
+            encoder.emplace(QStringEncoder::Encoding(encoding), QStringEncoder::Flag::WriteBom);
+        }
+        const auto bytes = [&encoder](const char* text) {
+            return encoder ? QByteArray((*encoder)(QString::fromLatin1(text))) : QByteArray(text);
+        };
         QProcess process;
         StartInstalled(process, {"--batch", "-", "--separator", "."});
         QVERIFY(process.waitForStarted());
-        process.write("1000;20;10;78500;700\n");
+        process.write(bytes("1000;20;10;78500;700\n"));
         QVERIFY(process.waitForReadyRead(2000));
         const QByteArray first = process.readAllStandardOutput();
         QVERIFY2(first.startsWith("{\"line\": 1, \"torque\": \"215.196 Nm\""), first.constData());
-        process.write("600;20;30;78500;700\n");
+        process.write(bytes("600;20;30;78500;700\n"));
         QVERIFY(process.waitForReadyRead(2000));
         const QByteArray second = process.readAllStandardOutput();
         QVERIFY2(second.startsWith("{\"line\": 2, \"torque\": \"1075.982 Nm\""),

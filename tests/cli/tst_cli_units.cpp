@@ -74,9 +74,9 @@ private slots:
         QTest::newRow("text after the closing quote")
             << QByteArray("\"1\"2;3") << QStringList{"1"} << ";" << false
             << "a quoted field goes on after its closing quote";
-        QTest::newRow("more fields than a line may have")
-            << QByteArray("1;2;3;4;5;6;7;8;9") << QStringList{"1", "2", "3", "4", "5", "6", "7"}
-            << ";" << false << "";
+        QTest::newRow("more fields than a bar has")
+            << QByteArray("1;2;3;4;5;6;7;8;9")
+            << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"} << ";" << false << "";
     }
     void split() {
         QFETCH(QByteArray, line);
@@ -86,7 +86,7 @@ private slots:
         QFETCH(QString, problem);
         const cli::SplitLine split = cli::Split(std::string_view(line.constData(), line.size()));
         QStringList got;
-        for (size_t i = 0; i < split.count; ++i) {
+        for (size_t i = 0; i < split.total; ++i) {
             got << QString::fromUtf8(split.field[i].bytes.data(),
                                      static_cast<qsizetype>(split.field[i].bytes.size()));
         }
@@ -99,7 +99,7 @@ private slots:
     // A tab-only split keeps semicolons as content: how a mixed line is shown.
     void splitTabsOnly() {
         const cli::SplitLine split = cli::Split("1\t2;5\t3", cli::Delimiters::Tab);
-        QCOMPARE(split.count, size_t{3});
+        QCOMPARE(split.total, size_t{3});
         QCOMPARE(split.field[1].bytes, std::string_view("2;5"));
         QVERIFY(!split.mixed);
     }

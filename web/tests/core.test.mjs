@@ -183,11 +183,14 @@ console.log(`core: ${compared} cases the same as the desktop program's`);
         assert.deepEqual(got.stopped ? [got.stopped] : got.bar.messages, want.messages,
                          `size ${args.join(' ')}: messages`);
     }
-    // A step the page cannot size with.
-    for (const step of ['0', '', 'x', '-1']) {
-        const got = core.size({torque: '100', angle: '10', modulus: '78500', permissible: '700'},
-                              step, 'de', ',');
-        assert.equal(got.stopped, 'the diameter step must be a number above 0', `step ${step}`);
+    // A step the page cannot size with, said in the page's language.
+    for (const [code, words] of [['de', 'die Durchmesserstufe muss eine Zahl gr\u00f6\u00dfer als 0 sein'],
+                                 ['eng', 'the diameter step must be a number above 0']]) {
+        for (const step of ['0', '', 'x', '-1']) {
+            const got = core.size({torque: '100', angle: '10', modulus: '78500', permissible: '700'},
+                                  step, code, ',');
+            assert.equal(got.stopped, words, `step ${step}, ${code}`);
+        }
     }
     console.log(`core: ${loads.length} loads sized as the desktop program sizes them`);
 }
