@@ -489,7 +489,9 @@ private:
 // refuse it; errno says why when not.
 bool SyncToDisk(QFile& file) {
 #ifdef _WIN32
-    return _commit(file.handle()) == 0;
+    // Qt may keep the native handle to itself (no C runtime descriptor); Windows then reports a
+    // full disk when the bytes are written, which is checked.
+    return file.handle() < 0 || _commit(file.handle()) == 0;
 #else
     return fsync(file.handle()) == 0;
 #endif
