@@ -575,7 +575,7 @@ QString ReadShared(const Parsed& o, QChar localeSeparator, Shared& shared) {
         }
         shared.separator = value.front();
     }
-    if (const QString error = ReadOwnMark(o, shared); !error.isEmpty()) {
+    if (QString error = ReadOwnMark(o, shared); !error.isEmpty()) {
         return error;
     }
     shared.format = o.Value("format");

@@ -7,11 +7,11 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -497,6 +497,24 @@ bool SyncToDisk(QFile& file) {
 #endif
 }
 
+// Renames `from` over `to`, replacing a file there (a link there is replaced, not followed);
+// the reason where it fails.
+QString ReplaceFile(const QString& from, const QString& to) {
+#ifdef _WIN32
+    if (MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()),
+                    reinterpret_cast<const wchar_t*>(to.utf16()),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return {};
+    }
+    return qt_error_string(static_cast<int>(GetLastError()));
+#else
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+        return {};
+    }
+    return qt_error_string(errno);
+#endif
+}
+
 }  // namespace
 
 QString EscapeHtml(const QString& text) {
@@ -576,14 +594,11 @@ QString WriteReport(const QString& path, const std::string& bytes) {
     if (temporary.error() != QFileDevice::NoError) {
         return discard(temporary.errorString());
     }
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(temporary.fileName().toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), error);
-    if (error) {
+    QString failure = ReplaceFile(temporary.fileName(), path);
+    if (!failure.isEmpty()) {
         temporary.remove();
-        return QString::fromLocal8Bit(error.message());
     }
-    return {};
+    return failure;
 }
 
 }  // namespace cli
