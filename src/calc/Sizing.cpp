@@ -205,14 +205,14 @@ SizingSteps SizeForLoad(const LoadTexts& load, Extended step, std::u16string_vie
         }
         const std::u16string diameterText = WriteNumber(diameter, separator);
         const std::u16string lengthText = WriteNumber(*length, separator);
-        calculate(diameterText, lengthText);
         const std::optional<double> stress =
             StoredStress(diameterText, lengthText, angle, modulus, separator);
         if (stress && !(target > Abs(Extended(*stress)))) {
             continue;
         }
-        // A bar within the target, or one whose calculation ended in a failure, which its own
-        // outcome shows.
+        // A bar within the target, or one whose calculation ends in a failure, which its own
+        // outcome shows: the one bar calculated in full.
+        calculate(diameterText, lengthText);
         result.values[2] = diameter;
         result.values[3] = length;
         result.stepsUp = up;

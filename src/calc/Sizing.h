@@ -84,7 +84,7 @@ struct SizingSteps {
 
 // Calculates the bar of `diameter` and `length` (texts with the separator) with the load's
 // angle, modulus and permissible stress as the Calculate command would, and keeps it as the
-// sizing's bar. The last bar it was asked for is the one the sizing gives.
+// sizing's bar. It is asked only for the bar the sizing gives.
 using CalculateBar = std::function<void(std::u16string_view diameter, std::u16string_view length)>;
 
 // The share of the permissible stress a sized bar stays below when none is named: the lower
