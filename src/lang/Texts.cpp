@@ -183,6 +183,24 @@ const char16_t* Column(const Row& row, std::u16string_view languageCode) {
     return nullptr;
 }
 
+// The wording of `id` in a table of German and English rows: "usa" reads the English column,
+// any other code gives the empty text.
+template <typename Rows, typename Id>
+std::u16string_view GermanOrEnglish(const Rows& rows, Id id, std::u16string_view languageCode) {
+    for (const auto& row : rows) {
+        if (row.id == id) {
+            if (languageCode == kGerman) {
+                return row.german;
+            }
+            if (languageCode == kEnglish || languageCode == kHidden) {
+                return row.english;
+            }
+            return {};
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::u16string_view Text(TextId id, std::u16string_view languageCode) {
@@ -196,33 +214,11 @@ std::u16string_view Text(TextId id, std::u16string_view languageCode) {
 }
 
 std::u16string_view SupportText(SupportTextId id, std::u16string_view languageCode) {
-    for (const SupportRow& row : kSupportTexts) {
-        if (row.id == id) {
-            if (languageCode == kGerman) {
-                return row.german;
-            }
-            if (languageCode == kEnglish || languageCode == kHidden) {
-                return row.english;
-            }
-            return {};
-        }
-    }
-    return {};
+    return GermanOrEnglish(kSupportTexts, id, languageCode);
 }
 
 std::u16string_view SizingText(SizingTextId id, std::u16string_view languageCode) {
-    for (const SizingRow& row : kSizingTexts) {
-        if (row.id == id) {
-            if (languageCode == kGerman) {
-                return row.german;
-            }
-            if (languageCode == kEnglish || languageCode == kHidden) {
-                return row.english;
-            }
-            return {};
-        }
-    }
-    return {};
+    return GermanOrEnglish(kSizingTexts, id, languageCode);
 }
 
 std::span<const CaptionRow> CaptionTable() {

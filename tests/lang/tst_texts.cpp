@@ -9,6 +9,8 @@
 
 using lang::TextId;
 
+Q_DECLARE_METATYPE(lang::SizingTextId)
+
 class TestTexts : public QObject {
     Q_OBJECT
 
@@ -68,6 +70,29 @@ private slots:
     void unknownCodeGivesNoText() {
         QFETCH(QString, code);
         QCOMPARE(QStr(lang::Text(TextId::VerdictOk, U16(code))), QString());
+    }
+
+    // The sizing's sentences: German, English, the hidden variant reading English, and nothing
+    // for a code that is none of the three.
+    void sizingTexts_data() {
+        QTest::addColumn<lang::SizingTextId>("id");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        using lang::SizingTextId;
+        QTest::newRow("torque, de") << SizingTextId::TorqueNotPositive << "de"
+                                    << "das Torsionsmoment muss gr\u00f6\u00dfer als 0 sein";
+        QTest::newRow("torque, eng") << SizingTextId::TorqueNotPositive << "eng"
+                                     << "the torque must be above 0";
+        QTest::newRow("step, usa") << SizingTextId::StepNotPositive << "usa"
+                                   << "the diameter step must be a number above 0";
+        QTest::newRow("step, DE") << SizingTextId::StepNotPositive << "DE"
+                                  << "";
+    }
+    void sizingTexts() {
+        QFETCH(lang::SizingTextId, id);
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QCOMPARE(QStr(lang::SizingText(id, U16(code))), text);
     }
 
     // Every cell of the caption table, and what each language command writes into the control.
