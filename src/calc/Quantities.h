@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "Calculate.h"
@@ -19,6 +20,19 @@ inline constexpr char16_t kModulusSteel[] = u"78500";
 inline constexpr char16_t kModulusDin10270[] = u"81500";
 inline constexpr char16_t kPermissibleNotPreSet[] = u"700";
 inline constexpr char16_t kPermissiblePreSet[] = u"1020";
+
+// The words a table's header names an input's column with, lower case, German and English:
+// the name that --csv-header writes first.
+inline constexpr std::u16string_view kLengthWords[] = {u"length", u"straight length", u"l\u00e4nge",
+                                                       u"laenge"};
+inline constexpr std::u16string_view kDiameterWords[] = {u"diameter", u"bar diameter",
+                                                         u"durchmesser", u"stabdurchmesser"};
+inline constexpr std::u16string_view kAngleWords[] = {u"angle",  u"twist angle",   u"travel angle",
+                                                      u"winkel", u"verdrehwinkel", u"drehwinkel"};
+inline constexpr std::u16string_view kModulusWords[] = {u"modulus", u"shear modulus", u"modul",
+                                                        u"schubmodul", u"gleitmodul"};
+inline constexpr std::u16string_view kPermissibleWords[] = {
+    u"permissible", u"allowable", u"zul\u00e4ssig", u"zul\u00e4ssige", u"zul"};
 
 // One input: a field of the main window.
 struct InputQuantity {
@@ -32,20 +46,22 @@ struct InputQuantity {
     const char16_t* startText;  // the field's text in a fresh window
     std::string_view help;      // what --help says of the option
     bool required;              // --calculate needs it: the window's start text is no value
+    std::span<const std::u16string_view> headerWords;  // what a table's header calls its column
 };
 
 // The inputs in the order the command reads them (which is `Control` order).
 inline constexpr auto kInputs = std::to_array<InputQuantity>({
     {Control::Edit1, "Edit1", "StaticText1", &CalcState::Diameter, "diameter", 1, "mm", u"0",
-     "Bar diameter in mm (capped at 25).", true},
+     "Bar diameter in mm (capped at 25).", true, kDiameterWords},
     {Control::Edit2, "Edit2", "StaticText2", &CalcState::StraightLength, "length", 0, "mm", u"0",
-     "Straight length of the bar in mm.", true},
+     "Straight length of the bar in mm.", true, kLengthWords},
     {Control::Edit3, "Edit3", "StaticText3", &CalcState::TwistAngle, "angle", 2, "\u00b0", u"0",
-     "Twist angle in degrees.", true},
+     "Twist angle in degrees.", true, kAngleWords},
     {Control::Edit5, "Edit5", "GroupBox5", &CalcState::ShearModulus, "modulus", 3, "N/mm^2",
-     kModulusSteel, "Shear modulus in N/mm^2 (default 78500).", false},
+     kModulusSteel, "Shear modulus in N/mm^2 (default 78500).", false, kModulusWords},
     {Control::Edit6, "Edit6", "GroupBox3", &CalcState::PermissibleShearStress, "permissible", 4,
-     "N/mm^2", kPermissibleNotPreSet, "Permissible shear stress in N/mm^2 (default 700).", false},
+     "N/mm^2", kPermissibleNotPreSet, "Permissible shear stress in N/mm^2 (default 700).", false,
+     kPermissibleWords},
 });
 
 // One result: a box of the main window that the command writes.
@@ -110,12 +126,13 @@ struct PerInput {
     bool operator==(const PerInput&) const = default;
 };
 
-// The rows keep the order the other lists rely on: inputs in `Control` order, each column once.
+// The rows keep the order the other lists rely on: inputs in `Control` order, each column once,
+// and every input has the words a header names it with.
 constexpr bool RowsInOrder() {
     std::array<bool, kInputCount> columns{};
     for (std::size_t i = 0; i < kInputCount; ++i) {
         if (IndexOf(kInputs[i].control) != i || kInputs[i].column >= kInputCount ||
-            columns[kInputs[i].column]) {
+            columns[kInputs[i].column] || kInputs[i].headerWords.empty()) {
             return false;
         }
         columns[kInputs[i].column] = true;

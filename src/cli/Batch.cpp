@@ -32,7 +32,7 @@ constexpr std::array<TableColumn, calc::kInputCount + 1> MakeBarColumns() {
     std::array<TableColumn, calc::kInputCount + 1> columns{};
     for (size_t column = 0; column < calc::kInputCount; ++column) {
         const calc::InputQuantity& input = calc::InputInColumn(column);
-        columns[column] = {input.name, HeaderWords(input.control), true};
+        columns[column] = {input.name, input.headerWords, true};
     }
     columns[kOffColumn] = {"off", kOffWords, false};
     return columns;

@@ -90,39 +90,8 @@ Delimiters DelimitersOf(std::string_view line);
 //   ("angle_limit_deg", {"angle"}) -> true    ("Winkelmaß", {"winkel"}) -> false
 bool NamesColumn(QStringView cell, std::span<const std::u16string_view> words);
 
-// The words a header names an input's column with, lower case, German and English: the name
-// that --csv-header writes first.
-inline constexpr std::u16string_view kLengthWords[] = {u"length", u"straight length", u"l\u00e4nge",
-                                                       u"laenge"};
-inline constexpr std::u16string_view kDiameterWords[] = {u"diameter", u"bar diameter",
-                                                         u"durchmesser", u"stabdurchmesser"};
-inline constexpr std::u16string_view kAngleWords[] = {u"angle",  u"twist angle",   u"travel angle",
-                                                      u"winkel", u"verdrehwinkel", u"drehwinkel"};
-inline constexpr std::u16string_view kModulusWords[] = {u"modulus", u"shear modulus", u"modul",
-                                                        u"schubmodul", u"gleitmodul"};
-inline constexpr std::u16string_view kPermissibleWords[] = {
-    u"permissible", u"allowable", u"zul\u00e4ssig", u"zul\u00e4ssige", u"zul"};
+// The words a header names the column of the skip-check switch with.
 inline constexpr std::u16string_view kOffWords[] = {u"off", u"check", u"pr\u00fcfung"};
-
-constexpr std::span<const std::u16string_view> HeaderWords(calc::Control control) {
-    switch (control) {
-        case calc::Control::Edit1:
-            return kDiameterWords;
-        case calc::Control::Edit2:
-            return kLengthWords;
-        case calc::Control::Edit3:
-            return kAngleWords;
-        case calc::Control::Edit5:
-            return kModulusWords;
-        case calc::Control::Edit6:
-            return kPermissibleWords;
-        case calc::Control::StaticText4:
-        case calc::Control::StaticText5:
-        case calc::Control::StaticText10:
-            break;
-    }
-    return {};
-}
 
 // What handles a table line by line for RunLines.
 class LineHandler {

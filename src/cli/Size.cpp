@@ -126,12 +126,18 @@ namespace {
 constexpr std::u16string_view kTorqueWords[] = {u"required_torque", u"required torque", u"torque",
                                                 u"drehmoment", u"moment"};
 
+// An input's column, as a table of bars names it.
+constexpr TableColumn InputColumn(calc::Control control) {
+    const calc::InputQuantity& input = calc::kInputs[calc::IndexOf(control)];
+    return {input.name, input.headerWords};
+}
+
 // The columns of a table of loads.
 constexpr std::array<TableColumn, kSizeFields> kLoadColumns{{
     {"required_torque", kTorqueWords},
-    {"angle", HeaderWords(calc::Control::Edit3)},
-    {"modulus", HeaderWords(calc::Control::Edit5)},
-    {"permissible", HeaderWords(calc::Control::Edit6)},
+    InputColumn(calc::Control::Edit3),
+    InputColumn(calc::Control::Edit5),
+    InputColumn(calc::Control::Edit6),
 }};
 
 // Tables of loads, read as BatchTable reads tables of bars.
