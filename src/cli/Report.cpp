@@ -289,7 +289,7 @@ public:
             QString value = Value(typed);
             QString source = Say(m_data.size ? Word::Sizing : Word::Given);
             if (input.control == calc::Control::Edit1 && outcome.verdictReached &&
-                outcome.texts[calc::Control::Edit1] != typed) {
+                outcome.diameterCapped) {
                 value += QStringLiteral(" \u2192 ") + Value(outcome.texts[calc::Control::Edit1]);
                 source += QStringLiteral(", ") + Say(Word::Capped);
             }

@@ -70,6 +70,17 @@ QString MembersAsWritten(const QByteArray& object, const QStringList& names) {
     return values.join(QStringLiteral(", "));
 }
 
+// Per JSON result line: its input line's number, ":", then its messages joined by "|".
+//   {"line": 3, ..., "messages": ["a", "b"], ...} -> "3:a|b"
+QStringList LinesAndMessages(const QByteArray& out) {
+    QStringList got;
+    for (const QJsonObject& object : JsonLines(out)) {
+        got << QString::number(object[QStringLiteral("line")].toInt()) + u':' +
+                   Strings(object[QStringLiteral("messages")]).join(u'|');
+    }
+    return got;
+}
+
 // A Windows program (tools/cross-windows.sh) has no display to check: its window always opens.
 bool TestedOnWindows() {
     return qEnvironmentVariable("RAZ_TESTED_SYSTEM") == u"windows";
@@ -1444,11 +1455,7 @@ private slots:
         QFETCH(QStringList, expected);
         const Run run = Start(arguments + QStringList{"--size", "--batch", "-"}, input);
         QCOMPARE(run.err, QByteArray());
-        QStringList got;
-        for (const QJsonObject& object : JsonLines(run.out)) {
-            got << QString::number(object[QStringLiteral("line")].toInt()) + u':' +
-                       Strings(object[QStringLiteral("messages")]).join(u'|');
-        }
+        const QStringList got = LinesAndMessages(run.out);
         QCOMPARE(got, expected);
     }
 
@@ -1598,11 +1605,7 @@ private slots:
         QFETCH(QByteArray, error);
         const Run run = Start(arguments + QStringList{"--batch", "-", "--header"}, input);
         QCOMPARE(run.err, error);
-        QStringList got;
-        for (const QJsonObject& object : JsonLines(run.out)) {
-            got << QString::number(object[QStringLiteral("line")].toInt()) + u':' +
-                       Strings(object[QStringLiteral("messages")]).join(u'|');
-        }
+        const QStringList got = LinesAndMessages(run.out);
         QCOMPARE(got, expected);
         if (!error.isEmpty()) {
             QCOMPARE(run.exitCode, 2);
@@ -1642,11 +1645,7 @@ private slots:
         QFETCH(QByteArray, error);
         const Run run = Start({"--batch", "-", "--header"}, input);
         QCOMPARE(run.err, error);
-        QStringList got;
-        for (const QJsonObject& object : JsonLines(run.out)) {
-            got << QString::number(object[QStringLiteral("line")].toInt()) + u':' +
-                       Strings(object[QStringLiteral("messages")]).join(u'|');
-        }
+        const QStringList got = LinesAndMessages(run.out);
         QCOMPARE(got, expected);
         QCOMPARE(run.exitCode, error.isEmpty() ? 0 : 2);
     }
@@ -1655,11 +1654,7 @@ private slots:
     // the others are calculated; a UTF-16 line that holds a lone surrogate is not UTF-16 text.
     void notUnicodeLines() {
         Run run = Start({"--batch", FixturePath(QStringLiteral("bars-de-libreoffice-1252.csv"))});
-        QStringList got;
-        for (const QJsonObject& object : JsonLines(run.out)) {
-            got << QString::number(object[QStringLiteral("line")].toInt()) + u':' +
-                       Strings(object[QStringLiteral("messages")]).join(u'|');
-        }
+        const QStringList got = LinesAndMessages(run.out);
         QCOMPARE(got.size(), 4);
         QCOMPARE(got[0], QStringLiteral("1:the line is not UTF-8 text"));
         QCOMPARE(got[2], QStringLiteral("3:the line is not UTF-8 text"));
