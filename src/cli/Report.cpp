@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <type_traits>
 
 #ifdef _WIN32
 #include <io.h>
@@ -357,6 +358,8 @@ public:
             QStringLiteral("\u03c1 \u00b7 \u03c0 \u00b7 <i>d</i><sup>2</sup> \u00b7 <i>l</i> / 4 "
                            "/ 10<sup>6</sup>"),
         };
+        // One formula per design value: a new value without its formula fails to build.
+        static_assert(std::extent_v<decltype(kDesignFormulas)> == calc::kDesignCount);
         const std::u16string_view code = ToView(m_data.languageCode);
         for (std::size_t i = 0; i < calc::kDesignCount; ++i) {
             const calc::DesignRow& row = calc::kDesignValues[i];
@@ -428,6 +431,8 @@ public:
         };
         const Word kSteps[] = {Word::StepMinimum, Word::StepLengthAtMinimum, Word::StepOnStep,
                                Word::StepLength};
+        static_assert(std::extent_v<decltype(kStepFormulas)> == calc::kSizingValues.size() &&
+                      std::extent_v<decltype(kSteps)> == calc::kSizingValues.size());
         for (std::size_t i = 0; i < sized.texts.size(); ++i) {
             Row({Say(kSteps[i]), sized.texts[i].isEmpty() ? Say(Word::None) : Value(sized.texts[i]),
                  QStringLiteral("mm"), Formula(kStepFormulas[i])});
