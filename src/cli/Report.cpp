@@ -1,27 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Report.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
-#include <cerrno>
-#include <cstdio>
 #include <type_traits>
-
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "CommandLine.h"
 #include "Design.h"
 #include "DesignFormats.h"
 #include "Quantities.h"
 #include "Texts.h"
+#include "WholeFile.h"
 
 namespace cli {
 
@@ -490,36 +479,6 @@ private:
     QString m_html;
 };
 
-// Flushes what the file holds to the disk, where a full disk or a failing device can still
-// refuse it; errno says why when not.
-bool SyncToDisk(QFile& file) {
-#ifdef _WIN32
-    // Qt may keep the native handle to itself (no C runtime descriptor); Windows then reports a
-    // full disk when the bytes are written, which is checked.
-    return file.handle() < 0 || _commit(file.handle()) == 0;
-#else
-    return fsync(file.handle()) == 0;
-#endif
-}
-
-// Renames `from` over `to`, replacing a file there (a link there is replaced, not followed);
-// the reason where it fails.
-QString ReplaceFile(const QString& from, const QString& to) {
-#ifdef _WIN32
-    if (MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()),
-                    reinterpret_cast<const wchar_t*>(to.utf16()),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return {};
-    }
-    return qt_error_string(static_cast<int>(GetLastError()));
-#else
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-        return {};
-    }
-    return qt_error_string(errno);
-#endif
-}
-
 }  // namespace
 
 QString EscapeHtml(const QString& text) {
@@ -554,56 +513,7 @@ QString WriteReport(const QString& path, const std::string& bytes) {
         return info.isDir() ? QStringLiteral("it is a folder")
                             : QStringLiteral("it is not a regular file");
     }
-    // The bytes go to a new file beside the report, made exclusively (so no link is followed),
-    // written and flushed to the disk with every step checked, and only then renamed over the
-    // path itself: a link that appears there meanwhile is replaced, not followed, and the old
-    // report stays whole until the new one is.
-    const QString folder = info.absolutePath();
-    QFile temporary;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary.setFileName(QDir(folder).filePath(
-            QStringLiteral(".%1.%2.tmp")
-                .arg(info.fileName())
-                .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'))));
-        // A name that is taken is tried again; any other refusal is the folder's.
-        if (temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
-            !QFileInfo::exists(temporary.fileName())) {
-            break;
-        }
-    }
-    if (!temporary.isOpen()) {
-        return QStringLiteral("cannot create a file in the folder %1: %2")
-            .arg(u'"' + QDir::toNativeSeparators(folder) + u'"', temporary.errorString());
-    }
-    const auto discard = [&temporary](const QString& why) {
-        temporary.close();
-        temporary.remove();
-        return why;
-    };
-    if (info.exists()) {
-        (void)temporary.setPermissions(info.permissions());
-    }
-    qint64 written = 0;
-    const auto size = static_cast<qint64>(bytes.size());
-    while (written < size) {
-        const qint64 n = temporary.write(bytes.data() + written, size - written);
-        if (n <= 0) {
-            return discard(temporary.errorString());
-        }
-        written += n;
-    }
-    if (!SyncToDisk(temporary)) {
-        return discard(qt_error_string(errno));
-    }
-    temporary.close();
-    if (temporary.error() != QFileDevice::NoError) {
-        return discard(temporary.errorString());
-    }
-    QString failure = ReplaceFile(temporary.fileName(), path);
-    if (!failure.isEmpty()) {
-        temporary.remove();
-    }
-    return failure;
+    return WriteWhole(path, bytes);
 }
 
 }  // namespace cli
